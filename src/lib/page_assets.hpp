@@ -1,0 +1,56 @@
+// The table of embedded page files (Brotli-compressed, built from the page
+// build's output) and the answers to the web views' requests for them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/shell.hpp"
+
+namespace vellumio {
+
+// One stored file: its key ("/app.html", "/assets/app-1a2b3c4d.js") and its
+// Brotli stream inside the blob.
+struct PageAssetEntry {
+  std::string_view key;
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+};
+
+// What the build step generates (see tools/pack_assets).
+struct EmbeddedPageAssets {
+  std::span<const PageAssetEntry> entries;
+  const unsigned char* blob = nullptr;
+  std::uint64_t blob_size = 0;
+  std::span<const std::string_view> script_hashes;  // sorted "'sha256-…'"
+};
+
+// Defined by the generated code that the build links into the program.
+EmbeddedPageAssets embedded_page_assets();
+
+class PageAssetStore {
+ public:
+  explicit PageAssetStore(EmbeddedPageAssets table);
+
+  // The uncompressed bytes of the asset, decoded afresh on every call.
+  std::optional<std::string> get_page_asset(std::string_view key) const;
+  std::vector<std::string> keys() const;
+  const std::vector<std::string>& script_hashes() const { return script_hashes_; }
+
+ private:
+  EmbeddedPageAssets table_;
+  std::map<std::string, PageAssetEntry, std::less<>> index_;
+  std::vector<std::string> script_hashes_;
+};
+
+// The answer to one request path of a web view, or none (not found).
+std::optional<platform::PageAnswer> serve_page_request(const PageAssetStore& store,
+                                                       std::string_view policy,
+                                                       std::string_view request_path);
+
+}  // namespace vellumio

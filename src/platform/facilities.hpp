@@ -1,0 +1,97 @@
+// System facilities behind the seam: folders, languages, fonts, tray, global
+// shortcut, launch at login, opener and dialogs. Each is one small interface;
+// the GTK implementation lives in platform/gtk, the recording one in
+// platform/fake.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/result.hpp"
+
+namespace vellumio::platform {
+
+struct Image;
+
+// Any thread.
+class SystemInfo {
+ public:
+  virtual ~SystemInfo() = default;
+  // $XDG_CONFIG_HOME (else $HOME/.config) joined with the app identifier;
+  // none when neither can be resolved.
+  virtual std::optional<std::filesystem::path> config_dir() = 0;
+  virtual std::filesystem::path temp_dir() = 0;
+  virtual std::optional<std::filesystem::path> pictures_dir() = 0;
+  virtual std::optional<std::filesystem::path> downloads_dir() = 0;
+  // Preferred interface languages, most preferred first, as the environment
+  // gives them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+  virtual std::vector<std::string> preferred_languages() = 0;
+  // Installed font family names (localized where fontconfig has them).
+  virtual Result<std::vector<std::string>> font_families() = 0;
+  // Absolute path of the running executable.
+  virtual std::optional<std::filesystem::path> executable_path() = 0;
+};
+
+struct TrayItem {
+  std::string id;
+  std::string text;
+  bool enabled = true;
+};
+
+// Main thread only.
+class Tray {
+ public:
+  virtual ~Tray() = default;
+  // Creates the tray icon with its menu; on_item runs on the main thread with
+  // the id of the clicked item. A missing tray host is not a failure.
+  virtual Status create(const std::vector<TrayItem>& items, const Image* icon,
+                        std::function<void(const std::string& id)> on_item) = 0;
+  virtual Status set_item_text(const std::string& id, const std::string& text) = 0;
+};
+
+enum class ShortcutState { Pressed, Released };
+
+// Main thread only.
+class GlobalShortcuts {
+ public:
+  virtual ~GlobalShortcuts() = default;
+  // The one handler for every registered shortcut; main thread.
+  virtual void set_handler(std::function<void(const std::string& accelerator, ShortcutState)> handler) = 0;
+  virtual Status register_accelerator(const std::string& accelerator) = 0;
+  virtual Status unregister_accelerator(const std::string& accelerator) = 0;
+  virtual Status unregister_all() = 0;
+  virtual bool is_registered(const std::string& accelerator) = 0;
+  virtual std::vector<std::string> registered() = 0;
+};
+
+// Any thread.
+class LaunchAtLogin {
+ public:
+  virtual ~LaunchAtLogin() = default;
+  virtual Status enable() = 0;
+  virtual Status disable() = 0;
+  virtual Result<bool> is_enabled() = 0;
+};
+
+// Any thread.
+class Opener {
+ public:
+  virtual ~Opener() = default;
+  // Hands `url` to the system's default handler. Callers check the scheme.
+  virtual Status open_url(const std::string& url) = 0;
+};
+
+// Main thread only. Dialogs answer later through `done` on the main thread;
+// nothing here runs a nested main loop.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A local single-folder picker; `done` gets the chosen folder or none.
+  virtual void pick_folder(const std::string& title,
+                           std::function<void(std::optional<std::filesystem::path>)> done) = 0;
+};
+
+}  // namespace vellumio::platform
