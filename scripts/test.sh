@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the C++
+# unit tests (plain and under AddressSanitizer + UndefinedBehaviorSanitizer),
+# the page checks, and the end-to-end tests of the real program under Xvfb.
+# The last line is the total: "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+scripts/install-deps.sh || { echo "0 passed, 1 failed"; exit 1; }
+
+passed=0
+failed=0
+log_dir=build-logs
+mkdir -p "$log_dir"
+
+# add_counts PASSED FAILED
+add_counts() { passed=$((passed + $1)); failed=$((failed + $2)); }
+
+step() { echo; echo "== $*"; }
+
+build() {  # build PRESET [TARGET...]
+  local preset=$1; shift
+  local dir
+  dir=$(sed -n "/\"name\": \"$preset\"/,/binaryDir/s/.*binaryDir\": \"\${sourceDir}\/\([^\"]*\)\".*/\1/p" CMakePresets.json)
+  cmake --preset "$preset" >"$log_dir/configure-$preset.log" 2>&1 || { cat "$log_dir/configure-$preset.log"; return 1; }
+  if (($#)); then
+    cmake --build "$dir" -j "$jobs" --target "$@"
+  else
+    cmake --build "$dir" -j "$jobs"
+  fi
+}
+
+# run_ctest DIR LABEL
+run_ctest() {
+  local out="$log_dir/ctest-$2.log"
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 120 2>&1 | tee "$out"
+  local line
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n1)
+  if [ -z "$line" ]; then add_counts 0 1; return; fi
+  local total fails
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  add_counts $((total - fails)) "$fails"
+}
+
+step "build (end-to-end configuration: program, unit tests, benchmarks)"
+if build e2e; then
+  step "C++ unit tests"
+  run_ctest build-e2e unit
+
+  step "page checks (lint, format)"
+  if (cd pages && npm run --silent lint); then add_counts 1 0; else add_counts 0 1; fi
+
+  step "end-to-end tests (real program under Xvfb)"
+  e2e_out="$log_dir/e2e.log"
+  VELLUMIO_BINARY="$PWD/build-e2e/src/vellumio" \
+    node --test --test-concurrency=1 --test-reporter=spec tests/e2e/ 2>&1 | tee "$e2e_out"
+  e2e_pass=$(grep -E '^ℹ pass [0-9]+' "$e2e_out" | tail -n1 | awk '{print $3}')
+  e2e_fail=$(grep -E '^ℹ fail [0-9]+' "$e2e_out" | tail -n1 | awk '{print $3}')
+  if [ -z "$e2e_pass" ]; then add_counts 0 1; else add_counts "$e2e_pass" "${e2e_fail:-0}"; fi
+else
+  echo "build failed"
+  add_counts 0 1
+fi
+
+step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+if build asan vellumio_unit_tests; then
+  step "C++ unit tests under sanitizers"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan asan
+else
+  add_counts 0 1
+fi
+
+echo
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

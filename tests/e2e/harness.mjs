@@ -1,0 +1,225 @@
+// Starts the real program (an e2e build) with a fresh configuration folder and
+// talks to it through the test control channel. The suite runs inside
+// xvfb-run + dbus-run-session (scripts/test.sh), so every program started here
+// shares that display and session bus.
+import { spawn, execFile } from 'node:child_process';
+import { mkdtemp, rm, access } from 'node:fs/promises';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import http from 'node:http';
+
+export const BINARY = process.env.VELLUMIO_BINARY ?? path.resolve('build-e2e/src/vellumio');
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Polls `probe` until it answers a truthy value; `what` names it in the failure.
+export async function waitFor(what, probe, { timeoutMs = 15000, intervalMs = 50 } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    try {
+      const value = await probe();
+      if (value) return value;
+      last = value;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${what} (last: ${last instanceof Error ? last.message : JSON.stringify(last)})`);
+    }
+    await sleep(intervalMs);
+  }
+}
+
+export async function makeHome() {
+  const root = await mkdtemp(path.join(os.tmpdir(), 'vellumio-e2e-'));
+  return {
+    root,
+    configHome: path.join(root, 'config'),
+    runtimeDir: root,
+    socket: path.join(root, 'control.sock'),
+    async dispose() {
+      await rm(root, { recursive: true, force: true });
+    },
+  };
+}
+
+// One program process. `env` adds to (or, with undefined values, removes from)
+// the inherited environment.
+export class App {
+  constructor(home, { env = {}, args = [] } = {}) {
+    this.home = home;
+    const merged = {
+      ...process.env,
+      XDG_CONFIG_HOME: home.configHome,
+      XDG_RUNTIME_DIR: home.runtimeDir,
+      VELLUMIO_E2E_SOCKET: home.socket,
+      // Error reports of the program under test go nowhere unless a test
+      // points them at its own fake ingest server.
+      VELLUMIO_E2E_DSN: 'http://0123456789abcdef0123456789abcdef@127.0.0.1:9/1',
+      ...env,
+    };
+    for (const [key, value] of Object.entries(merged)) if (value === undefined) delete merged[key];
+    this.stdout = '';
+    this.stderr = '';
+    this.child = spawn(BINARY, args, { env: merged, stdio: ['ignore', 'pipe', 'pipe'] });
+    this.child.stdout.on('data', (d) => (this.stdout += d));
+    this.child.stderr.on('data', (d) => (this.stderr += d));
+    this.exited = new Promise((resolve) => {
+      this.child.on('exit', (code, signal) => resolve({ code, signal }));
+    });
+    this.exitInfo = null;
+    this.exited.then((info) => (this.exitInfo = info));
+  }
+
+  async connect() {
+    await waitFor('the control socket', async () => {
+      if (this.exitInfo) throw new Error(`program exited: ${JSON.stringify(this.exitInfo)}\n${this.stderr}`);
+      await access(this.home.socket);
+      return true;
+    });
+    this.control = await ControlClient.open(this.home.socket);
+    return this;
+  }
+
+  request(message) {
+    return this.control.request(message);
+  }
+
+  async value(message) {
+    const answer = await this.request(message);
+    if (!answer.ok) throw new Error(`${JSON.stringify(message)} failed: ${answer.error}`);
+    return answer.value;
+  }
+
+  eval(label, js) {
+    return this.value({ op: 'eval', label, js });
+  }
+
+  // Calls one of the program's commands from a page, as the page bridge does.
+  // Answers {ok, value} or {ok:false, error} with the plain rejection text.
+  invoke(label, cmd, args = {}) {
+    const js = `return window.__VELLUMIO__.invoke(${JSON.stringify(cmd)}, ${JSON.stringify(args)})
+      .then((value) => ({ ok: true, value: value ?? null }), (error) => ({ ok: false, error, type: typeof error }));`;
+    return this.eval(label, js);
+  }
+
+  async windows() {
+    return this.value({ op: 'windows' });
+  }
+
+  async window(label) {
+    return (await this.windows()).find((w) => w.label === label);
+  }
+
+  async waitForBoot(label, marker) {
+    return waitFor(`the ${label} page to boot`, async () => (await this.eval(label, 'document.body && document.body.dataset.booted')) === marker);
+  }
+
+  async stop() {
+    this.control?.close();
+    if (!this.exitInfo) {
+      this.child.kill('SIGTERM');
+      const timer = setTimeout(() => this.child.kill('SIGKILL'), 3000);
+      await this.exited;
+      clearTimeout(timer);
+    }
+  }
+}
+
+export class ControlClient {
+  static open(socketPath) {
+    return new Promise((resolve, reject) => {
+      const socket = net.createConnection(socketPath);
+      socket.once('connect', () => resolve(new ControlClient(socket)));
+      socket.once('error', reject);
+    });
+  }
+
+  constructor(socket) {
+    this.socket = socket;
+    this.buffer = '';
+    this.waiting = [];
+    socket.setEncoding('utf8');
+    socket.on('data', (chunk) => {
+      this.buffer += chunk;
+      let newline;
+      while ((newline = this.buffer.indexOf('\n')) >= 0) {
+        const line = this.buffer.slice(0, newline);
+        this.buffer = this.buffer.slice(newline + 1);
+        this.waiting.shift()?.resolve(JSON.parse(line));
+      }
+    });
+    const failAll = (error) => {
+      for (const w of this.waiting.splice(0)) w.reject(error ?? new Error('control channel closed'));
+    };
+    socket.on('error', failAll);
+    socket.on('close', () => failAll());
+  }
+
+  // Requests are answered in order on one connection.
+  request(message) {
+    return new Promise((resolve, reject) => {
+      this.waiting.push({ resolve, reject });
+      this.socket.write(`${JSON.stringify(message)}\n`);
+    });
+  }
+
+  close() {
+    this.socket.destroy();
+  }
+}
+
+// A fake error-report ingest server on 127.0.0.1 that records every request.
+export async function startFakeIngest() {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    const chunks = [];
+    req.on('data', (c) => chunks.push(c));
+    req.on('end', () => {
+      requests.push({ method: req.method, url: req.url, headers: req.headers, body: Buffer.concat(chunks).toString('utf8') });
+      res.writeHead(200, { 'content-type': 'application/json' });
+      res.end('{}');
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return {
+    requests,
+    dsn: `http://0123456789abcdef0123456789abcdef@127.0.0.1:${port}/42`,
+    // Every event item of every envelope received so far.
+    events() {
+      const events = [];
+      for (const r of requests) {
+        const lines = r.body.split('\n');
+        for (let i = 1; i + 1 < lines.length; i += 2) {
+          const header = JSON.parse(lines[i]);
+          if (header.type === 'event') events.push(JSON.parse(lines[i + 1]));
+        }
+      }
+      return events;
+    },
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+export function run(command, args, options = {}) {
+  return new Promise((resolve) => {
+    execFile(command, args, { timeout: 20000, ...options }, (error, stdout, stderr) => {
+      resolve({ code: error ? (error.code ?? 1) : 0, stdout, stderr });
+    });
+  });
+}
+
+// X window ids of mapped top-level windows whose name matches `pattern`.
+export async function xWindows(pattern) {
+  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', pattern]);
+  return stdout.split('\n').filter(Boolean);
+}
+
+export async function xScreenshot(file) {
+  return run('import', ['-window', 'root', file]);
+}

@@ -1,0 +1,172 @@
+// The program as a user meets it: start, overlay, second start, settings
+// window, quit, and a start-up that fails.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { App, makeHome, waitFor, startFakeIngest, xWindows, xScreenshot, run, BINARY } from './harness.mjs';
+
+const SCREEN = { width: 1920, height: 1080 };
+
+describe('a first start with a fresh configuration folder', () => {
+  let home;
+  let app;
+  before(async () => {
+    home = await makeHome();
+    app = await new App(home).connect();
+    await app.waitForBoot('main', 'app');
+  });
+  after(async () => {
+    await app.stop();
+    if (process.env.VELLUMIO_E2E_SCREENSHOTS) await xScreenshot(path.join(process.env.VELLUMIO_E2E_SCREENSHOTS, 'first-start.png'));
+    await home.dispose();
+  });
+
+  test('one overlay window covers the whole monitor and is shown', async () => {
+    const windows = await app.windows();
+    assert.deepEqual(
+      windows.map((w) => w.label),
+      ['main'],
+    );
+    assert.deepEqual(windows[0], { label: 'main', visible: true, x: 0, y: 0, ...SCREEN });
+    const ids = await xWindows('^Vellumio$');
+    assert.equal(ids.length, 1, 'exactly one mapped top-level window named "Vellumio"');
+    const { stdout } = await run('xwininfo', ['-id', ids[0]]);
+    assert.match(stdout, new RegExp(`Width: ${SCREEN.width}\\b`));
+    assert.match(stdout, new RegExp(`Height: ${SCREEN.height}\\b`));
+    assert.match(stdout, /Absolute upper-left X:\s+0\b/);
+    assert.match(stdout, /Absolute upper-left Y:\s+0\b/);
+    assert.match(stdout, /Depth: 32\b/, 'an RGBA visual, so the overlay can be transparent');
+  });
+
+  test('the overlay page booted from the app origin and can call commands', async () => {
+    assert.equal(await app.eval('main', 'location.href'), 'vellumio://localhost/app.html');
+    const answer = await app.invoke('main', 'get_app_version_that_does_not_exist');
+    assert.equal(answer.ok, false);
+    assert.equal(answer.type, 'string', 'rejections are plain strings');
+    assert.match(answer.error, /get_app_version_that_does_not_exist/);
+  });
+
+  test('starting does not create settings.json', () => {
+    assert.equal(existsSync(path.join(home.configHome, 'br.korvane.vellumio', 'settings.json')), false);
+  });
+
+  test('the pages log no security errors', () => {
+    assert.doesNotMatch(app.stdout, /Content Security Policy|Refused to|SecurityError|Not allowed to load/i);
+  });
+});
+
+describe('a second start', () => {
+  test('exits 0 without a window and shows the running overlay', async () => {
+    const home = await makeHome();
+    const first = await new App(home).connect();
+    try {
+      await first.waitForBoot('main', 'app');
+      assert.deepEqual(await first.invoke('main', 'hide_app'), { ok: true, value: null });
+      assert.equal((await first.window('main')).visible, false);
+
+      const second = new App(home);
+      const exit = await Promise.race([second.exited, new Promise((r) => setTimeout(() => r('hang'), 10000))]);
+      if (exit === 'hang') await second.stop();
+      assert.deepEqual(exit, { code: 0, signal: null });
+      assert.equal(second.stdout + second.stderr, '');
+
+      await waitFor('the overlay to be shown again', async () => (await first.window('main')).visible);
+      await waitFor('the overlay page to have the focus', () => first.eval('main', 'document.hasFocus()'));
+      assert.equal((await xWindows('^Vellumio$')).length, 1);
+    } finally {
+      await first.stop();
+      await home.dispose();
+    }
+  });
+});
+
+describe('the settings window and the overlay are shown as alternatives', () => {
+  let home;
+  let app;
+  before(async () => {
+    home = await makeHome();
+    app = await new App(home).connect();
+    await app.waitForBoot('main', 'app');
+  });
+  after(async () => {
+    await app.stop();
+    await home.dispose();
+  });
+
+  test('open_settings hides the overlay and maps the settings page', async () => {
+    assert.deepEqual(await app.invoke('main', 'open_settings'), { ok: true, value: null });
+    await waitFor('the settings window to be shown', async () => (await app.window('settings'))?.visible);
+    await app.waitForBoot('settings', 'settings');
+    assert.equal((await app.window('main')).visible, false);
+    assert.equal(await app.eval('settings', 'location.href'), 'vellumio://localhost/settings.html');
+    assert.deepEqual(
+      (await xWindows('^Vellumio Settings$')).length,
+      1,
+    );
+  });
+
+  test('the settings page may not hide its window through the shell', async () => {
+    const answer = await app.invoke('settings', 'plugin:window|hide');
+    assert.equal(answer.ok, false);
+    assert.match(answer.error, /plugin:window\|hide/);
+  });
+
+  test('settings_close_window hides it and shows the overlay again', async () => {
+    assert.deepEqual(await app.invoke('settings', 'settings_close_window'), { ok: true, value: null });
+    assert.equal((await app.window('settings')).visible, false);
+    assert.equal((await app.window('main')).visible, true);
+  });
+
+  test('a window-manager close of the overlay hides it, and the toggle shows it again', async () => {
+    await app.value({ op: 'close_request', label: 'main' });
+    await waitFor('the overlay to be hidden', async () => (await app.window('main'))?.visible === false);
+    await app.value({ op: 'shortcut', state: 'pressed' });
+    await waitFor('the overlay to be shown', async () => (await app.window('main'))?.visible === true);
+    assert.equal(await app.eval('main', 'document.body.dataset.booted'), 'app', 'the same page, not a reload');
+  });
+});
+
+describe('ending the program', () => {
+  test('quit_app from the overlay ends the process with code 0', async () => {
+    const home = await makeHome();
+    const app = await new App(home).connect();
+    try {
+      await app.waitForBoot('main', 'app');
+      app.invoke('main', 'quit_app').catch(() => {});
+      const exit = await app.exited;
+      assert.deepEqual(exit, { code: 0, signal: null });
+      assert.doesNotMatch(app.stderr, /CRITICAL|segmentation|Aborted/i);
+    } finally {
+      await app.stop();
+      await home.dispose();
+    }
+  });
+
+  test('a start-up failure is reported to the error-reporting service before the process ends', async () => {
+    const ingest = await startFakeIngest();
+    const home = await makeHome();
+    const app = new App(home, { env: { DISPLAY: undefined, WAYLAND_DISPLAY: undefined, VELLUMIO_E2E_DSN: ingest.dsn } });
+    try {
+      const exit = await app.exited;
+      assert.notEqual(exit.code, 0);
+      assert.match(app.stderr, /error while running Vellumio: /);
+      const events = ingest.events();
+      assert.ok(events.length >= 1, 'at least one event reached the ingest server');
+      for (const event of events) {
+        assert.equal(event.release, 'vellumio@1.1.101');
+        assert.equal(event.environment, 'production');
+      }
+      assert.ok(events.some((e) => e.level === 'error'), 'the build failure itself is sent as an error event');
+      assert.equal(ingest.requests[0].url, '/api/42/envelope/');
+    } finally {
+      await app.stop();
+      await home.dispose();
+      await ingest.close();
+    }
+  });
+});
+
+test('the binary under test exists', () => {
+  assert.ok(existsSync(BINARY), BINARY);
+});
