@@ -3,8 +3,10 @@
 // page assets. Built once by generated_context() and read-only afterwards.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "lib/page_assets.hpp"
@@ -26,5 +28,13 @@ AppContext generated_context();
 
 // The policy text: five directives joined by "; ".
 std::string content_security_policy();
+
+// The PNG bytes of icons/32x32.png, embedded by the page-asset build step
+// (tools/pack_assets); empty when the build packed no icon.
+std::span<const unsigned char> embedded_window_icon_png();
+
+// Decodes a PNG into RGBA rows. None for anything that is not a PNG of a
+// sensible size; never throws.
+std::optional<platform::Image> decode_window_icon(std::span<const unsigned char> png);
 
 }  // namespace vellumio

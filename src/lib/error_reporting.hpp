@@ -2,6 +2,11 @@
 // envelope endpoint. Events are queued and sent by one background thread that
 // the program never waits for, except for the bounded flush before the
 // process ends.
+//
+// Proxies and certificate checks come from the environment when `start` runs:
+// HTTP proxy HTTP_PROXY else http_proxy; HTTPS proxy HTTPS_PROXY else
+// https_proxy else the HTTP proxy; SSL_VERIFY exactly "false" turns the checks
+// off. Nothing else (no_proxy, all_proxy) applies to reports.
 #pragma once
 
 #include <chrono>
@@ -18,13 +23,22 @@ struct Options {
 
 // Installs the client and the crash handlers (fatal signals, std::terminate).
 // Answers false when the DSN cannot be parsed; nothing is installed then.
+// Meant to be called once per process; a second call replaces the client.
+// Crash reports from signal handlers are best effort (see
+// error_reporting/crash_handlers.hpp).
 bool start(const Options& options);
 
 // Queues an error event with this message. Any thread; never blocks on I/O.
+// Without a started client it does nothing.
 void capture_error(std::string_view message);
 
-// Waits at most `timeout` for queued events to be sent. Any thread.
+// Waits at most `timeout` for queued events to be sent. Any thread. Answers
+// whether the queue drained (true when there is no client).
 bool flush(std::chrono::milliseconds timeout);
+
+// Gives the calling thread its own signal stack, so that a stack overflow on
+// that thread is reported too; `start` does this for its caller. Any thread.
+void use_signal_stack_on_this_thread();
 
 }  // namespace vellumio::error_reporting
 

@@ -1,6 +1,8 @@
 // The program's one HTTP client (libcurl, OpenSSL TLS). Built once by the
 // set-up hook and shared; safe to use from several threads (one easy handle
-// per request).
+// per request). Certificates are always checked; proxies are libcurl's usual
+// ones (http_proxy, https_proxy, all_proxy, no_proxy). The error reporter has
+// its own rules for both.
 #pragma once
 
 #include <chrono>
@@ -18,6 +20,7 @@ struct HttpResponse {
 
 struct HttpRequestOptions {
   std::chrono::milliseconds timeout{10000};  // total time per request
+  std::string user_agent;                    // empty: no User-Agent header
 };
 
 class HttpClient {
@@ -25,10 +28,17 @@ class HttpClient {
   // Default options: Accept "*/*", redirects followed (at most 10), bodies read whole.
   static Result<std::shared_ptr<HttpClient>> create();
 
+  // Only absolute http:// and https:// URLs are requested; anything else fails
+  // before a byte is sent. Any final status is a response, not an error;
+  // transport failures (resolution, connection, TLS, time-out, too many
+  // redirects) are errors carrying libcurl's text.
   Result<HttpResponse> get(const std::string& url, const HttpRequestOptions& options = {}) const;
 
  private:
   HttpClient() = default;
 };
+
+// libcurl's process-wide set-up, done once whoever asks first; any thread.
+Status ensure_curl_initialized();
 
 }  // namespace vellumio

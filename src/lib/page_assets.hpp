@@ -33,13 +33,16 @@ struct EmbeddedPageAssets {
 // Defined by the generated code that the build links into the program.
 EmbeddedPageAssets embedded_page_assets();
 
+// Read-only after construction: every method is safe from any thread.
 class PageAssetStore {
  public:
   explicit PageAssetStore(EmbeddedPageAssets table);
 
-  // The uncompressed bytes of the asset, decoded afresh on every call.
+  bool contains(std::string_view key) const;
+  // The uncompressed bytes of the asset, decoded afresh on every call; none
+  // when the key is absent or its stream does not decode.
   std::optional<std::string> get_page_asset(std::string_view key) const;
-  std::vector<std::string> keys() const;
+  std::vector<std::string> keys() const;  // byte order
   const std::vector<std::string>& script_hashes() const { return script_hashes_; }
 
  private:
@@ -48,7 +51,8 @@ class PageAssetStore {
   std::vector<std::string> script_hashes_;
 };
 
-// The answer to one request path of a web view, or none (not found).
+// The answer to one request path of a web view, or none (not found). HTML
+// answers carry `policy` with every script hash added to script-src.
 std::optional<platform::PageAnswer> serve_page_request(const PageAssetStore& store,
                                                        std::string_view policy,
                                                        std::string_view request_path);

@@ -1,0 +1,38 @@
+import js from "@eslint/js";
+import reactHooks from "eslint-plugin-react-hooks";
+import { defineConfig, globalIgnores } from "eslint/config";
+import globals from "globals";
+import tseslint from "typescript-eslint";
+
+// Each folder may import only what lies below it: shared code never reaches
+// into a page, and the two pages never reach into each other.
+function forbidImports(regex, message) {
+  return { "no-restricted-imports": ["error", { patterns: [{ regex, message }] }] };
+}
+
+export default defineConfig([
+  globalIgnores(["dist/", "node_modules/"]),
+  js.configs.recommended,
+  tseslint.configs.strict,
+  reactHooks.configs.flat["recommended-latest"],
+  {
+    files: ["shared/**", "overlay/**", "settings/**"],
+    languageOptions: { globals: globals.browser },
+  },
+  {
+    files: ["vite.config.ts", "eslint.config.js"],
+    languageOptions: { globals: globals.node },
+  },
+  {
+    files: ["shared/**"],
+    rules: forbidImports("(^|/)(overlay|settings)/", "shared/ must not depend on a page"),
+  },
+  {
+    files: ["overlay/**"],
+    rules: forbidImports("(^|/)settings/", "the overlay page must not import the settings page"),
+  },
+  {
+    files: ["settings/**"],
+    rules: forbidImports("(^|/)overlay/", "the settings page must not import the overlay page"),
+  },
+]);

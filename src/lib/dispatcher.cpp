@@ -1,0 +1,93 @@
+// The command dispatcher: extraction order, answer encoding and the
+// exception boundary of every command.
+#include "lib/dispatcher.hpp"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "lib/command_handlers.hpp"
+#include "lib/command_table.hpp"
+#include "lib/shell_errors.hpp"
+#include "lib/stderr_line.hpp"
+
+namespace vellumio {
+namespace {
+
+Result<nlohmann::json> run_command(platform::Shell& shell, const CommandEntry& entry,
+                                   const std::string& label, const std::string& args_json,
+                                   const HandlerLookup& lookup) {
+  std::shared_ptr<AppState> state;
+  if (entry.takes_state) {
+    state = get_app_state(shell);
+    if (!state) return make_error(shell_errors::state_not_managed(entry.name));
+  }
+  auto args = read_arguments(entry.name, entry.args, args_json);
+  if (!args) return make_error(args.error());
+
+  CommandHandler handler = lookup(entry.name);
+  if (!handler) return make_error(shell_errors::not_available_in_build(entry.name));
+  CommandCall call{shell, entry.name, label, std::move(state), std::move(args).value()};
+  return handler(call);
+}
+
+// An exception must neither end the process nor leave the page's promise
+// pending, so it becomes an error answer and a line on standard error.
+Result<nlohmann::json> run_guarded(platform::Shell& shell, const CommandEntry& entry,
+                                   const std::string& label, const std::string& args_json,
+                                   const HandlerLookup& lookup) {
+  std::string what;
+  try {
+    return run_command(shell, entry, label, args_json, lookup);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown exception";
+  }
+  write_stderr_line("[Vellumio] command raised an exception: ",
+                    std::string(entry.name) + ": " + what);
+  return make_error(shell_errors::command_raised(entry.name, what));
+}
+
+void answer(platform::Responder& responder, std::string_view name,
+            const Result<nlohmann::json>& outcome) {
+  if (!outcome) {
+    responder.reject(outcome.error());
+    return;
+  }
+  std::string text;
+  try {
+    text = outcome.value().dump();
+  } catch (const std::exception& e) {
+    responder.reject(shell_errors::answer_not_serialisable(name, e.what()));
+    return;
+  }
+  responder.resolve(std::move(text));
+}
+
+}  // namespace
+
+bool dispatch_command(platform::Shell& shell, const platform::PageCall& call) {
+  return dispatch_command(shell, call, &command_handler);
+}
+
+bool dispatch_command(platform::Shell& shell, const platform::PageCall& call,
+                      HandlerLookup lookup) {
+  const CommandEntry* entry = find_command(call.name);
+  if (!entry) return false;
+
+  auto job = [&shell, entry, label = call.label, args_json = call.args_json,
+              responder = call.responder, lookup = std::move(lookup)] {
+    auto outcome = run_guarded(shell, *entry, label, args_json, lookup);
+    if (responder) answer(*responder, entry->name, outcome);
+  };
+  if (entry->runs == RunsOn::AsyncTask) {
+    shell.spawn(std::move(job));
+  } else {
+    job();
+  }
+  return true;
+}
+
+}  // namespace vellumio

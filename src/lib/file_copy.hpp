@@ -1,0 +1,17 @@
+// Copying one regular file without ever replacing an existing target.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/result.hpp"
+
+namespace vellumio {
+
+// Copies the regular file `from` to `to`, which must not exist: the target is
+// created exclusively, so a file that appears meanwhile is never clobbered.
+// A partly written target is removed again. `from` being a folder is an
+// error.
+Status copy_file_no_overwrite(const std::filesystem::path& from,
+                              const std::filesystem::path& to);
+
+}  // namespace vellumio

@@ -1,0 +1,104 @@
+// The command table: the 37 names in the pages' order, which take the state,
+// which run as tasks, and each command's argument list.
+#include "lib/command_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vellumio {
+namespace {
+
+TEST(CommandTable, HoldsTheThirtySevenNamesInThePagesOrder) {
+  const std::vector<std::string_view> expected = {
+      "hide_app", "quit_app", "open_settings", "get_settings", "set_settings",
+      "get_system_language", "get_system_fonts", "take_screenshot", "startup_metric",
+      "get_configuration", "settings_close_window", "set_shortcut", "can_register_shortcut",
+      "set_launch_on_login", "reset_to_originals", "reset_shortcuts_tab",
+      "set_show_drawing_border", "set_show_whiteboard", "set_whiteboard_style",
+      "set_whiteboard_background_color", "set_whiteboard_pattern_color",
+      "set_whiteboard_pattern_style", "set_toolbar_background_color", "set_toolbar_orientation",
+      "set_magnetic_border", "set_theme", "set_language", "get_app_version", "check_for_updates",
+      "open_external_url", "get_screenshot_folder", "set_screenshot_folder",
+      "reset_custom_colors", "set_app_scale", "set_toolbar_item", "reset_toolbar_items",
+      "set_max_stroke_width"};
+  EXPECT_EQ(std::vector<std::string_view>(kCommandNames.begin(), kCommandNames.end()), expected);
+}
+
+TEST(CommandTable, OnlyScreenshotAndUpdateCheckRunAsTasks) {
+  std::set<std::string_view> async;
+  for (const auto& entry : kCommandTable) {
+    if (entry.runs == RunsOn::AsyncTask) async.insert(entry.name);
+  }
+  EXPECT_EQ(async, (std::set<std::string_view>{"take_screenshot", "check_for_updates"}));
+}
+
+TEST(CommandTable, SevenCommandsDoNotTakeTheState) {
+  std::set<std::string_view> stateless;
+  for (const auto& entry : kCommandTable) {
+    if (!entry.takes_state) stateless.insert(entry.name);
+  }
+  EXPECT_EQ(stateless, (std::set<std::string_view>{"hide_app", "quit_app", "open_settings",
+                                                   "get_system_language", "settings_close_window",
+                                                   "get_app_version", "open_external_url"}));
+}
+
+std::string describe_args(const CommandEntry& entry) {
+  static const char* kTypes[] = {"text", "optional text", "bool", "integer", "JSON"};
+  std::string text;
+  for (const ArgRule& arg : entry.args) {
+    if (!text.empty()) text += ", ";
+    text += std::string(arg.member) + ": " + kTypes[static_cast<int>(arg.type)];
+  }
+  return text;
+}
+
+TEST(CommandTable, ArgumentListsMatchTheDocumentedOnes) {
+  const std::vector<std::pair<std::string_view, std::string>> expected = {
+      {"set_settings", "newSettings: JSON"},
+      {"startup_metric", "metric: JSON"},
+      {"set_shortcut", "key: text, value: optional text"},
+      {"can_register_shortcut", "value: text"},
+      {"set_launch_on_login", "value: bool"},
+      {"set_show_drawing_border", "value: bool"},
+      {"set_show_whiteboard", "value: bool"},
+      {"set_whiteboard_style", "value: text"},
+      {"set_whiteboard_background_color", "value: text"},
+      {"set_whiteboard_pattern_color", "value: text"},
+      {"set_whiteboard_pattern_style", "value: text"},
+      {"set_toolbar_background_color", "value: optional text"},
+      {"set_toolbar_orientation", "value: text"},
+      {"set_magnetic_border", "value: bool"},
+      {"set_theme", "value: text"},
+      {"set_language", "value: text"},
+      {"open_external_url", "url: text"},
+      {"set_app_scale", "value: integer"},
+      {"set_toolbar_item", "itemKey: text, itemConfig: JSON"},
+      {"set_max_stroke_width", "value: integer"},
+  };
+  std::size_t with_args = 0;
+  for (const auto& entry : kCommandTable) {
+    if (!entry.args.empty()) ++with_args;
+  }
+  EXPECT_EQ(with_args, expected.size());
+  for (const auto& [name, args] : expected) {
+    const CommandEntry* entry = find_command(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(describe_args(*entry), args) << name;
+  }
+}
+
+TEST(FindCommand, MatchesExactlyWithoutTrimmingOrCaseFolding) {
+  ASSERT_NE(find_command("set_theme"), nullptr);
+  EXPECT_EQ(find_command("set_theme")->name, "set_theme");
+  for (const char* near_miss : {"Set_theme", "set_them", "set_theme ", " set_theme", "", "SET_THEME",
+                                "set_theme\n"}) {
+    EXPECT_EQ(find_command(near_miss), nullptr) << near_miss;
+  }
+  EXPECT_EQ(find_command(std::string_view("set_theme\0x", 11)), nullptr);
+}
+
+}  // namespace
+}  // namespace vellumio

@@ -1,0 +1,120 @@
+// Settings path resolution and the one-time legacy migration, on real
+// temporary folders.
+#include "lib/config_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "lib/file_copy.hpp"
+#include "platform/fake/fake_facilities.hpp"
+
+namespace vellumio {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+// <root>/config/br.korvane.vellumio is the configuration folder, its
+// sibling br.korvane.vellumio.tessel the older installation's.
+class MigrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("vellumio-config-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    config_dir_ = root_ / "config" / "br.korvane.vellumio";
+    settings_ = config_dir_ / "settings.json";
+    legacy_ = root_ / "config" / "br.korvane.vellumio.tessel" / "settings.json";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_, config_dir_, settings_, legacy_;
+};
+
+TEST_F(MigrationTest, CopiesTheOlderFileCreatingTheFolderAndLeavesTheOriginal) {
+  write(legacy_, R"({"theme":"light"})");
+  EXPECT_EQ(migrate_legacy_settings(config_dir_, settings_), MigrationOutcome::Copied);
+  EXPECT_EQ(read(settings_), R"({"theme":"light"})");
+  EXPECT_EQ(read(legacy_), R"({"theme":"light"})");
+}
+
+TEST_F(MigrationTest, NeverReplacesAnExistingFileEvenWhenTheOlderOneIsNewer) {
+  write(settings_, "current");
+  write(legacy_, "older installation");
+  fs::last_write_time(legacy_, fs::last_write_time(settings_) + std::chrono::hours(1));
+  EXPECT_EQ(migrate_legacy_settings(config_dir_, settings_), MigrationOutcome::NotNeeded);
+  EXPECT_EQ(read(settings_), "current");
+}
+
+TEST_F(MigrationTest, WithoutAnOlderFileNothingIsCreated) {
+  EXPECT_EQ(migrate_legacy_settings(config_dir_, settings_), MigrationOutcome::NoLegacy);
+  EXPECT_FALSE(fs::exists(config_dir_));
+}
+
+TEST_F(MigrationTest, OlderPathBeingAFolderFailsQuietlyAndCreatesNoFile) {
+  fs::create_directories(legacy_);
+  EXPECT_EQ(migrate_legacy_settings(config_dir_, settings_), MigrationOutcome::Failed);
+  EXPECT_FALSE(fs::exists(settings_));
+}
+
+// Only "no such file" migrates; a path whose metadata cannot be read might
+// hide a file, so it is left alone.
+TEST_F(MigrationTest, UnreadableMetadataIsNotTakenForAbsence) {
+  write(legacy_, "older installation");
+  fs::create_directories(config_dir_);
+  fs::create_symlink(settings_, settings_);  // a loop: stat fails with ELOOP
+  EXPECT_EQ(migrate_legacy_settings(config_dir_, settings_), MigrationOutcome::NotNeeded);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(settings_)));
+}
+
+TEST_F(MigrationTest, DanglingLinkIsNeverWrittenThrough) {
+  write(legacy_, "older installation");
+  fs::create_directories(config_dir_);
+  fs::path target = root_ / "elsewhere.json";
+  fs::create_symlink(target, settings_);
+  EXPECT_EQ(migrate_legacy_settings(config_dir_, settings_), MigrationOutcome::Failed);
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(MigrationTest, TrailingSeparatorStillFindsTheSibling) {
+  write(legacy_, "older installation");
+  EXPECT_EQ(migrate_legacy_settings(fs::path(config_dir_.string() + "/"), settings_),
+            MigrationOutcome::Copied);
+}
+
+TEST_F(MigrationTest, NoOverwriteCopyRefusesAnExistingTarget) {
+  write(legacy_, "new");
+  write(settings_, "kept");
+  EXPECT_FALSE(copy_file_no_overwrite(legacy_, settings_));
+  EXPECT_EQ(read(settings_), "kept");
+}
+
+TEST(ConfigDir, ConfiguredFolderElseTemporaryFallback) {
+  platform::fake::FakeSystemInfo system;
+  system.config = "/home/u/.config/br.korvane.vellumio";
+  EXPECT_EQ(resolve_config_dir(system), fs::path("/home/u/.config/br.korvane.vellumio"));
+  system.config.reset();
+  system.temp = "/tmp";
+  EXPECT_EQ(resolve_config_dir(system), fs::path("/tmp/VellumioTessel"));
+  EXPECT_EQ(settings_path_in(resolve_config_dir(system)), fs::path("/tmp/VellumioTessel/settings.json"));
+}
+
+}  // namespace
+}  // namespace vellumio

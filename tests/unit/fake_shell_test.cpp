@@ -1,0 +1,76 @@
+// The fake shell's own rules that every other test leans on: failure
+// matching, missing windows, the work queue and the recording responder.
+#include "platform/fake/fake_shell.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/fake/recording_responder.hpp"
+
+namespace vellumio::platform::fake {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+TEST(CallLog, FailureRulesMatchWholeWordsAndTheLongestWins) {
+  CallLog log;
+  log.fail("show", "any show");
+  log.fail("show main", "overlay show");
+  EXPECT_EQ(log.record("show main").error(), "overlay show");
+  EXPECT_EQ(log.record("show settings").error(), "any show");
+  EXPECT_TRUE(log.record("shown main"));  // not the word "show"
+  log.clear_failure("show");
+  EXPECT_TRUE(log.record("show settings"));
+  EXPECT_THAT(log.entries(),
+              ElementsAreArray({"show main", "show settings", "shown main", "show settings"}));
+}
+
+TEST(FakeShell, OperationsOnAMissingWindowFailAndAreRecorded) {
+  FakeShell shell;
+  EXPECT_FALSE(shell.show_window("settings"));
+  EXPECT_FALSE(shell.is_window_visible("settings"));
+  EXPECT_THAT(shell.calls(), ElementsAreArray({"show settings", "is_visible settings"}));
+}
+
+TEST(FakeShell, OneWindowPerLabel) {
+  FakeShell shell;
+  WindowSpec attributes;
+  attributes.label = "settings";
+  EXPECT_TRUE(shell.create_window(attributes));
+  EXPECT_FALSE(shell.create_window(attributes));
+}
+
+TEST(FakeShell, QueuedWorkRunsInOrderIncludingWorkItQueues) {
+  FakeShell shell;
+  std::vector<int> order;
+  shell.spawn([&] {
+    order.push_back(1);
+    shell.spawn([&] { order.push_back(3); });
+  });
+  (void)shell.spawn_thread([&] { order.push_back(2); });
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(shell.run_pending(), 3u);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(FakeShell, BuildProgramShellIsTheFakeWithTheGivenOptions) {
+  ShellOptions options;
+  options.app_name = "Vellumio";
+  auto shell = build_program_shell(options);
+  ASSERT_TRUE(shell);
+  auto* fake = dynamic_cast<FakeShell*>(shell.value().get());
+  ASSERT_NE(fake, nullptr);
+  EXPECT_EQ(fake->options().app_name, "Vellumio");
+}
+
+TEST(RecordingResponder, KeepsTheFirstAnswerAndCountsAll) {
+  auto [call, responder] = make_page_call("hide_app");
+  call.responder->resolve("null");
+  call.responder->reject("late");
+  EXPECT_EQ(responder->value(), "null");
+  EXPECT_FALSE(responder->error());
+  EXPECT_EQ(responder->answer_count(), 2);
+}
+
+}  // namespace
+}  // namespace vellumio::platform::fake
