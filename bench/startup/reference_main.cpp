@@ -21,7 +21,7 @@ int main() {
   };
   options.on_page_call = [](platform::Shell&, platform::PageCall call) { call.responder->resolve("null"); };
   options.setup = [](platform::Shell& shell) -> Status {
-    platform::WindowSpec spec;
+    platform::WindowAttributes spec;
     spec.label = "main";
     spec.page = "index.html";
     spec.title = "Reference";

@@ -6,15 +6,17 @@ import { markBootFailed, rootElement } from "../shared/plan";
 import { invoke } from "../shared/telemetry";
 import { StatusChip } from "./StatusChip";
 
-invoke("get_settings").then(
-  () => {
-    createRoot(rootElement()).render(
-      <StrictMode>
-        <StatusChip />
-      </StrictMode>,
-    );
-  },
-  (error: unknown) => {
-    markBootFailed(error);
-  },
-);
+function render() {
+  createRoot(rootElement()).render(
+    <StrictMode>
+      <StatusChip />
+    </StrictMode>,
+  );
+}
+
+// The page renders either way: a settings read that fails is recorded on the
+// body for diagnosis, and the overlay stays usable.
+invoke("get_settings").then(render, (error: unknown) => {
+  markBootFailed(error);
+  render();
+});

@@ -15,9 +15,7 @@ async function showOwnWindow(): Promise<void> {
 
 export function SettingsPanel({ error }: SettingsPanelProps) {
   useEffect(() => {
-    if (error === undefined) {
-      markBooted("settings");
-    }
+    markBooted("settings");
     showOwnWindow().catch((reason: unknown) => {
       console.error("[Vellumio] Showing the settings window failed:", reason);
     });

@@ -11,6 +11,7 @@
 #include "lib/setup_app.hpp"
 #include "lib/sized_thread.hpp"
 #include "lib/stderr_line.hpp"
+#include "lib/test_operations.hpp"
 #include "system/global_shortcut.hpp"
 
 namespace vellumio {
@@ -116,6 +117,7 @@ void run_app() {
     fatal_stop("error while running Vellumio: " + shell.error());
   }
   attach_global_shortcut_handler(*shell.value());
+  add_program_test_operations(*shell.value());
   exit_process(shell.value()->run());
 }
 

@@ -40,7 +40,7 @@ struct Monitor {
   double scale_factor = 1.0;
 };
 
-struct WindowSpec {
+struct WindowAttributes {
   std::string label;
   std::string page;  // path of an embedded page, e.g. "app.html"
   std::string title;
@@ -109,7 +109,7 @@ class Shell {
 
   // ---- windows (the lookup rule: one window, one web view, one label) ----
   // Any thread. Fails when a window with this label exists already.
-  virtual Status create_window(const WindowSpec& spec) = 0;
+  virtual Status create_window(const WindowAttributes& spec) = 0;
   // Any thread.
   virtual bool has_window(const std::string& label) = 0;
   // Any thread. Each fails with the shell's text when the window is missing

@@ -19,8 +19,8 @@ void record_main_window_visible(platform::Shell& shell, bool visible) {
 
 }  // namespace
 
-platform::WindowSpec overlay_window_attributes(platform::Shell& shell) {
-  platform::WindowSpec window;
+platform::WindowAttributes overlay_window_attributes(platform::Shell& shell) {
+  platform::WindowAttributes window;
   window.label = kMainWindowLabel;
   window.page = "app.html";
   window.title = "Vellumio";
@@ -36,7 +36,7 @@ platform::WindowSpec overlay_window_attributes(platform::Shell& shell) {
   window.always_on_top = true;
   window.skip_taskbar = true;
   window.shadow = false;
-  window.close_action = platform::WindowSpec::CloseAction::Notify;
+  window.close_action = platform::WindowAttributes::CloseAction::Notify;
   window.on_close_requested = [&shell] {
     // Nobody waits for a window-manager close; a failure has no one to tell.
     (void)hide_main_window(shell);

@@ -15,7 +15,7 @@ inline constexpr char kMainWindowLabel[] = "main";
 // The overlay as the set-up hook builds it: hidden, transparent, frameless,
 // always on top, outside the taskbar. A window-manager close only hides it,
 // so the drawings in its page survive.
-platform::WindowSpec overlay_window_attributes(platform::Shell& shell);
+platform::WindowAttributes overlay_window_attributes(platform::Shell& shell);
 
 // Show, then focus; then main_window_visible := true (unless the state is
 // missing or its lock poisoned). A failed step returns at once.

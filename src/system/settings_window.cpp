@@ -39,8 +39,8 @@ Status build_settings_window(platform::Shell& shell) {
 
 }  // namespace
 
-platform::WindowSpec settings_window_attributes() {
-  platform::WindowSpec window;
+platform::WindowAttributes settings_window_attributes() {
+  platform::WindowAttributes window;
   window.label = kSettingsWindowLabel;
   window.page = "settings.html";
   window.title = "Vellumio Settings";
@@ -52,7 +52,7 @@ platform::WindowSpec settings_window_attributes() {
   window.transparent = true;
   window.decorations = false;
   window.shadow = false;
-  window.close_action = platform::WindowSpec::CloseAction::Destroy;
+  window.close_action = platform::WindowAttributes::CloseAction::Destroy;
   return window;
 }
 

@@ -14,7 +14,7 @@ inline constexpr char kSettingsWindowLabel[] = "settings";
 
 // The settings window as first built: hidden until its page has rendered,
 // transparent, frameless, centred, 700x760, not resizable.
-platform::WindowSpec settings_window_attributes();
+platform::WindowAttributes settings_window_attributes();
 
 // Starts open_settings_window on a detached thread of its own and returns at
 // once. A thread that cannot be started is a fatal stop.

@@ -52,7 +52,7 @@ describe('a first start with a fresh configuration folder', () => {
   });
 
   test('the pages log no security errors', () => {
-    assert.doesNotMatch(app.stdout, /Content Security Policy|Refused to|SecurityError|Not allowed to load/i);
+    assert.doesNotMatch(app.stdout + app.stderr, /Content Security Policy|Refused to|SecurityError|Not allowed to load/i);
   });
 });
 

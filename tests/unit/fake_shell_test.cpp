@@ -34,7 +34,7 @@ TEST(FakeShell, OperationsOnAMissingWindowFailAndAreRecorded) {
 
 TEST(FakeShell, OneWindowPerLabel) {
   FakeShell shell;
-  WindowSpec attributes;
+  WindowAttributes attributes;
   attributes.label = "settings";
   EXPECT_TRUE(shell.create_window(attributes));
   EXPECT_FALSE(shell.create_window(attributes));

@@ -67,7 +67,7 @@ TEST_F(SettingsWindowTest, FirstOpeningBuildsHiddenFocusesThenHidesTheOverlay) {
   EXPECT_TRUE(attributes.transparent);
   EXPECT_FALSE(attributes.decorations);
   EXPECT_FALSE(attributes.shadow);
-  EXPECT_EQ(attributes.close_action, platform::WindowSpec::CloseAction::Destroy);
+  EXPECT_EQ(attributes.close_action, platform::WindowAttributes::CloseAction::Destroy);
   EXPECT_EQ(*state_->pending_settings_tab.lock(), "help");
   EXPECT_FALSE(*state_->main_window_visible.lock());
 }

@@ -105,7 +105,7 @@ TEST_F(SetupAppTest, OverlayIsBuiltHiddenTransparentFramelessOnTop) {
   EXPECT_TRUE(attributes.always_on_top);
   EXPECT_TRUE(attributes.skip_taskbar);
   EXPECT_FALSE(attributes.shadow);
-  EXPECT_EQ(attributes.close_action, platform::WindowSpec::CloseAction::Notify);
+  EXPECT_EQ(attributes.close_action, platform::WindowAttributes::CloseAction::Notify);
 }
 
 TEST_F(SetupAppTest, StartupTaskRunsOnTheRuntimeAndNothingWaitsForIt) {

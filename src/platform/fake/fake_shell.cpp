@@ -37,7 +37,7 @@ void FakeShell::request_close(const std::string& label) {
     std::lock_guard lock(mutex_);
     auto it = windows_.find(label);
     if (it == windows_.end()) return;
-    if (it->second.attributes.close_action == WindowSpec::CloseAction::Destroy) {
+    if (it->second.attributes.close_action == WindowAttributes::CloseAction::Destroy) {
       windows_.erase(it);
       return;
     }
@@ -87,7 +87,7 @@ Status FakeShell::window_op(std::string entry, const std::string& label,
   return {};
 }
 
-Status FakeShell::create_window(const WindowSpec& attributes) {
+Status FakeShell::create_window(const WindowAttributes& attributes) {
   if (auto s = log_.record("create_window " + attributes.label); !s) return s;
   std::lock_guard lock(mutex_);
   if (windows_.count(attributes.label)) return make_error("a window labelled " + attributes.label + " exists already");

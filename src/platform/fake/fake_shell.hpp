@@ -23,7 +23,7 @@
 namespace vellumio::platform::fake {
 
 struct FakeWindow {
-  WindowSpec attributes;
+  WindowAttributes attributes;
   bool visible = false;
   bool focused = false;
   Rect rect;  // physical pixels
@@ -65,7 +65,7 @@ class FakeShell : public Shell {
   FakeDialogs& fake_dialogs() { return dialogs_; }
 
   // ---- Shell ----
-  Status create_window(const WindowSpec& attributes) override;
+  Status create_window(const WindowAttributes& attributes) override;
   bool has_window(const std::string& label) override;
   Status show_window(const std::string& label) override;
   Status hide_window(const std::string& label) override;

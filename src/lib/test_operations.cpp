@@ -1,0 +1,31 @@
+// The program's operations of the test control channel.
+#include "lib/test_operations.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "system/global_shortcut.hpp"
+
+namespace vellumio {
+
+void add_program_test_operations([[maybe_unused]] platform::Shell& shell) {
+#ifdef VELLUMIO_E2E
+  // {"op":"shortcut","state":"pressed"|"released","shortcut":"…"}: the
+  // global-shortcut handler, called as the key service calls it.
+  shell.add_test_operation("shortcut", [&shell](const std::string& request) -> Result<std::string> {
+    const auto message = nlohmann::json::parse(request, nullptr, false);
+    if (!message.is_object() || !message.contains("state") || !message["state"].is_string()) {
+      return make_error("shortcut: the member \"state\" must be \"pressed\" or \"released\"");
+    }
+    const std::string state = message["state"];
+    if (state != "pressed" && state != "released") {
+      return make_error("shortcut: the member \"state\" must be \"pressed\" or \"released\"");
+    }
+    const std::string accelerator = message.value("shortcut", "");
+    on_global_shortcut(shell, accelerator,
+                       state == "pressed" ? platform::ShortcutState::Pressed : platform::ShortcutState::Released);
+    return std::string("null");
+  });
+#endif
+}
+
+}  // namespace vellumio

@@ -1,0 +1,64 @@
+// build_program_shell for the program: one instance per user, GTK on X11,
+// the shared web context, then the shell.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+
+#include "platform/gtk/gtk_shell.hpp"
+#include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/single_instance.hpp"
+#include "platform/gtk/web_context.hpp"
+
+namespace vellumio::platform {
+namespace {
+
+void set_default_icon(const Image& icon) {
+  if (icon.width <= 0 || icon.height <= 0 ||
+      icon.rgba.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4) {
+    return;
+  }
+  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height,
+                                                icon.width * 4);
+  g_bytes_unref(bytes);
+  gtk_window_set_default_icon(pixbuf);
+  g_object_unref(pixbuf);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Shell>> build_program_shell(ShellOptions options) {
+  gtk::remember_main_thread();
+
+  // Before anything touches the display: a later start must leave without a
+  // trace, not even a GTK warning.
+  std::unique_ptr<gtk::SingleInstance> single_instance;
+  if (auto claimed = gtk::SingleInstance::claim(options.app_id)) {
+    single_instance = std::move(claimed.value());
+  } else {
+    // Without the guard the program still works; it only cannot find itself.
+    std::fprintf(stderr, "[Vellumio] single-instance guard unavailable: %s\n", claimed.error().c_str());
+  }
+
+  // Window placement, keep-above, screen capture and key grabs are X11
+  // features; on Wayland sessions the program runs through Xwayland.
+  gdk_set_allowed_backends("x11");
+  g_set_prgname(options.app_id.c_str());
+  g_set_application_name(options.app_name.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return make_error("failed to initialize GTK: cannot open display");
+  }
+  if (options.default_window_icon) set_default_icon(*options.default_window_icon);
+
+  auto context = gtk::shared_web_context(options.origin, options.serve_page);
+  if (!context) return make_error(context.error());
+
+  auto shell = std::make_unique<gtk::GtkShell>(std::move(options), context.value(), std::move(single_instance));
+  if (Status listening = shell->listen_for_later_starts(); !listening) {
+    std::fprintf(stderr, "[Vellumio] single-instance guard unavailable: %s\n", listening.error().c_str());
+  }
+  return std::unique_ptr<Shell>(std::move(shell));
+}
+
+}  // namespace vellumio::platform

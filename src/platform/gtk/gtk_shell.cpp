@@ -1,0 +1,304 @@
+// The program's Shell on GTK 3 + WebKitGTK: windows by label, the main loop,
+// page calls and events, the async runtime and the facilities.
+#include "platform/gtk/gtk_shell.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/gtk/async_runtime.hpp"
+#include "platform/gtk/control_channel.hpp"
+#include "platform/gtk/facilities.hpp"
+#include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/monitors.hpp"
+#include "platform/gtk/page_scripts.hpp"
+#include "platform/gtk/page_window.hpp"
+
+namespace vellumio::platform::gtk {
+namespace {
+
+constexpr unsigned kWorkers = 4;
+
+std::string missing_window(const std::string& label) { return "no window labelled \"" + label + "\""; }
+
+}  // namespace
+
+GtkShell::GtkShell(ShellOptions options, WebKitWebContext* context,
+                   std::unique_ptr<SingleInstance> single_instance)
+    : options_(std::move(options)),
+      context_(context),
+      single_instance_(std::move(single_instance)),
+      system_info_(make_system_info(options_.app_id)),
+      tray_(make_tray(options_.app_id, options_.app_name)),
+      shortcuts_(make_global_shortcuts()),
+      launch_at_login_(make_launch_at_login(options_.app_id, options_.app_name)),
+      opener_(make_opener()),
+      dialogs_(make_dialogs()) {}
+
+GtkShell::~GtkShell() {
+  control_channel_.reset();
+  // Windows go before the facilities their pages might still call.
+  while (!windows_.empty()) windows_.erase(windows_.begin());
+  std::lock_guard lock(runtime_mutex_);
+  runtime_.reset();
+}
+
+// ---- windows ----
+
+PageWindow* GtkShell::find(const std::string& label) {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+Status GtkShell::with_window(const std::string& label, const std::function<Status(PageWindow&)>& op) {
+  return call_on_main<void>([&]() -> Status {
+    PageWindow* window = find(label);
+    if (!window) return make_error(missing_window(label));
+    return op(*window);
+  });
+}
+
+Status GtkShell::create_window(const WindowAttributes& spec) {
+  return call_on_main<void>([&]() -> Status {
+    if (windows_.count(spec.label)) return make_error("a window labelled \"" + spec.label + "\" exists already");
+    WebKitWebView* related = windows_.empty() ? nullptr : windows_.begin()->second->view();
+    PageWindowHooks hooks{
+        [this](PageCall call) { dispatch_page_call(std::move(call)); },
+        [this](const std::string& label) { windows_.erase(label); },
+    };
+    windows_.emplace(spec.label, PageWindow::create(spec, context_, related, options_.origin, std::move(hooks)));
+    return {};
+  });
+}
+
+bool GtkShell::has_window(const std::string& label) {
+  return call_on_main<bool>([&]() -> Result<bool> { return find(label) != nullptr; }).value_or(false);
+}
+
+Status GtkShell::show_window(const std::string& label) {
+  return with_window(label, [](PageWindow& w) -> Status { w.show(); return {}; });
+}
+
+Status GtkShell::hide_window(const std::string& label) {
+  return with_window(label, [](PageWindow& w) -> Status { w.hide(); return {}; });
+}
+
+Status GtkShell::close_window(const std::string& label) {
+  // close() ends in windows_.erase: the window must not be touched after it.
+  return with_window(label, [](PageWindow& w) -> Status { w.close(); return {}; });
+}
+
+Status GtkShell::focus_window(const std::string& label) {
+  return with_window(label, [](PageWindow& w) -> Status { w.focus(); return {}; });
+}
+
+Status GtkShell::set_always_on_top(const std::string& label, bool on) {
+  return with_window(label, [on](PageWindow& w) -> Status { w.set_keep_above(on); return {}; });
+}
+
+Status GtkShell::set_visible_on_all_workspaces(const std::string& label, bool on) {
+  return with_window(label, [on](PageWindow& w) -> Status { w.set_sticky(on); return {}; });
+}
+
+Status GtkShell::set_skip_taskbar(const std::string& label, bool on) {
+  return with_window(label, [on](PageWindow& w) -> Status { w.set_skip_taskbar(on); return {}; });
+}
+
+Status GtkShell::set_position(const std::string& label, int x, int y) {
+  return with_window(label, [x, y](PageWindow& w) -> Status { w.move_to(x, y); return {}; });
+}
+
+Status GtkShell::set_size(const std::string& label, int width, int height) {
+  if (width <= 0 || height <= 0) return make_error("a window size must be positive");
+  return with_window(label, [width, height](PageWindow& w) -> Status {
+    w.resize_to(width, height);
+    return {};
+  });
+}
+
+Result<bool> GtkShell::is_window_visible(const std::string& label) {
+  return call_on_main<bool>([&]() -> Result<bool> {
+    PageWindow* window = find(label);
+    if (!window) return make_error(missing_window(label));
+    return window->visible();
+  });
+}
+
+Result<std::optional<Monitor>> GtkShell::current_monitor(const std::string& label) {
+  return call_on_main<std::optional<Monitor>>([&]() -> Result<std::optional<Monitor>> {
+    PageWindow* window = find(label);
+    if (!window) return make_error(missing_window(label));
+    return monitor_of_window(window->window());
+  });
+}
+
+Result<std::optional<Monitor>> GtkShell::primary_monitor() {
+  return call_on_main<std::optional<Monitor>>(
+      []() -> Result<std::optional<Monitor>> { return gtk::primary_monitor(); });
+}
+
+std::vector<WindowInfo> GtkShell::list_windows() {
+  auto listed = call_on_main<std::vector<WindowInfo>>([&]() -> Result<std::vector<WindowInfo>> {
+    std::vector<WindowInfo> list;
+    for (const auto& [label, window] : windows_) list.push_back({label, window->visible(), window->outer_rect()});
+    return list;
+  });
+  return listed ? std::move(listed).value() : std::vector<WindowInfo>{};
+}
+
+// ---- events to pages ----
+
+Status GtkShell::emit(const std::string& label, const std::string& name, const std::string& payload_json) {
+  if (!nlohmann::json::accept(payload_json)) return make_error("the payload of event " + name + " is not JSON");
+  return with_window(label, [&](PageWindow& w) -> Status {
+    deliver_event(w.view(), name, payload_json);
+    return {};
+  });
+}
+
+void GtkShell::evaluate_script(const std::string& label, const std::string& js,
+                               std::function<void(Result<std::string>)> done) {
+  auto work = [this, label, js, done = std::move(done)]() mutable {
+    PageWindow* window = find(label);
+    if (!window) return done(make_error(missing_window(label)));
+    evaluate_in_page(window->view(), js, std::move(done));
+  };
+  if (gtk::on_main_thread()) {
+    work();
+  } else {
+    gtk::post_to_main(std::move(work));
+  }
+}
+
+// ---- page calls and later starts ----
+
+void GtkShell::dispatch_page_call(PageCall call) {
+  auto responder = call.responder;
+  if (!options_.on_page_call) {
+    responder->reject("command " + call.name + " not found");
+    return;
+  }
+  const std::string name = call.name;
+  try {
+    options_.on_page_call(*this, std::move(call));
+  } catch (const std::exception& e) {
+    responder->reject("command " + name + " failed: " + e.what());
+  } catch (...) {
+    responder->reject("command " + name + " failed");
+  }
+}
+
+Status GtkShell::listen_for_later_starts() {
+  if (!single_instance_) return {};
+  return single_instance_->listen([this](StartRequest request) { on_later_start(std::move(request)); });
+}
+
+void GtkShell::on_later_start(StartRequest request) {
+  // The callback may show windows: it waits until set-up has built them.
+  if (!setup_done_) {
+    early_starts_.push_back(std::move(request));
+    return;
+  }
+  if (options_.on_second_instance) options_.on_second_instance(*this, std::move(request.args), std::move(request.cwd));
+}
+
+// ---- event loop and runtime ----
+
+void GtkShell::run_setup() {
+  Status status = options_.setup ? options_.setup(*this) : Status{};
+  if (!status) {
+    exit_code_ = 1;
+    gtk_main_quit();
+    return;
+  }
+  setup_done_ = true;
+  std::vector<StartRequest> early;
+  early.swap(early_starts_);
+  for (auto& request : early) on_later_start(std::move(request));
+}
+
+void GtkShell::start_control_channel() {
+#ifdef VELLUMIO_E2E
+  const char* path = std::getenv("VELLUMIO_E2E_SOCKET");
+  if (!path || !*path) return;
+  ControlHooks hooks{
+      [this](const std::string& label, const std::string& js, std::function<void(Result<std::string>)> done) {
+        evaluate_script(label, js, std::move(done));
+      },
+      [this] { return list_windows(); },
+      [this](const std::string& label) {
+        return with_window(label, [](PageWindow& w) -> Status { w.request_close(); return {}; });
+      },
+      [this](const std::string& op) -> const TestOperation* {
+        auto it = test_operations_.find(op);
+        return it == test_operations_.end() ? nullptr : &it->second;
+      },
+  };
+  auto channel = ControlChannel::start(path, std::move(hooks));
+  if (!channel) {
+    std::fprintf(stderr, "[Vellumio] test control channel: %s\n", channel.error().c_str());
+    return;
+  }
+  control_channel_ = std::move(channel.value());
+#endif
+}
+
+int GtkShell::run() {
+  if (running_) return 1;
+  running_ = true;
+  start_control_channel();
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer self) -> gboolean {
+        static_cast<GtkShell*>(self)->run_setup();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+  gtk_main();
+  stop_main_thread_calls();
+  return exit_code_;
+}
+
+bool GtkShell::on_main_thread() const { return gtk::on_main_thread(); }
+
+void GtkShell::post_to_main(std::function<void()> work) { gtk::post_to_main(std::move(work)); }
+
+AsyncRuntime& GtkShell::runtime() {
+  std::lock_guard lock(runtime_mutex_);
+  if (!runtime_) runtime_ = std::make_unique<AsyncRuntime>(kWorkers);
+  return *runtime_;
+}
+
+void GtkShell::spawn(std::function<void()> work) { runtime().spawn(std::move(work)); }
+
+void GtkShell::spawn_after(std::chrono::milliseconds delay, std::function<void()> work) {
+  runtime().spawn_after(delay, std::move(work));
+}
+
+Status GtkShell::spawn_thread(std::function<void()> work) {
+  try {
+    std::thread(std::move(work)).detach();
+    return {};
+  } catch (const std::system_error& e) {
+    return make_error(std::string("cannot start a thread: ") + e.what());
+  }
+}
+
+void GtkShell::request_exit(int code) {
+  exit_code_ = code;
+  gtk::post_to_main([] {
+    if (gtk_main_level() > 0) gtk_main_quit();
+  });
+}
+
+void GtkShell::add_test_operation(const std::string& op, TestOperation handler) {
+  test_operations_[op] = std::move(handler);
+}
+
+}  // namespace vellumio::platform::gtk

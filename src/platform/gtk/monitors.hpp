@@ -1,0 +1,19 @@
+// Monitors as the program sees them: rectangles in physical pixels.
+#pragma once
+
+#include <optional>
+
+#include "platform/shell.hpp"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace vellumio::platform::gtk {
+
+// Main thread. The monitor showing most of `window` (its requested place
+// while it is hidden), if any.
+std::optional<Monitor> monitor_of_window(GtkWidget* window);
+// Main thread. The primary monitor, else the first one: X servers without a
+// desktop (Xvfb) often name no primary.
+std::optional<Monitor> primary_monitor();
+
+}  // namespace vellumio::platform::gtk

@@ -1,0 +1,73 @@
+// One top-level window holding one web view: built from a WindowAttributes, then
+// shown, hidden, focused, placed and closed. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/shell.hpp"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace vellumio::platform::gtk {
+
+class PageBridge;
+
+struct PageWindowHooks {
+  std::function<void(PageCall)> on_call;
+  // The window is being destroyed (closed by us or by the window manager).
+  std::function<void(const std::string& label)> on_destroyed;
+};
+
+class PageWindow {
+ public:
+  // `related`: a live view whose web process the new page may share, or null.
+  static std::unique_ptr<PageWindow> create(const WindowAttributes& spec, WebKitWebContext* context,
+                                            WebKitWebView* related, const std::string& origin,
+                                            PageWindowHooks hooks);
+  // Destroys the window unless the window system did so already.
+  ~PageWindow();
+  PageWindow(const PageWindow&) = delete;
+  PageWindow& operator=(const PageWindow&) = delete;
+
+  WebKitWebView* view() const { return view_; }
+
+  void show();
+  void hide();
+  void close();
+  // Brings the window forward with the keyboard in the page. A hidden window
+  // stays hidden and gets the focus when it is shown.
+  void focus();
+  // As a window manager's close request (e.g. Alt+F4): close_action decides.
+  void request_close();
+  void set_keep_above(bool on);
+  void set_sticky(bool on);
+  void set_skip_taskbar(bool on);
+  void move_to(int x, int y);              // physical pixels
+  void resize_to(int width, int height);   // physical pixels
+  bool visible() const;
+  Rect outer_rect() const;                 // physical pixels
+  GtkWidget* window() const { return window_; }
+
+ private:
+  PageWindow(const WindowAttributes& spec, PageWindowHooks hooks);
+  static int on_delete_event(GtkWidget*, void* event, void* self);
+  static void on_destroy(GtkWidget*, void* self);
+  int scale() const;
+
+  std::string label_;
+  bool resizable_;
+  WindowAttributes::CloseAction close_action_;
+  std::function<void()> on_close_requested_;
+  PageWindowHooks hooks_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::unique_ptr<PageBridge> bridge_;
+  bool destroyed_ = false;
+  bool focus_when_shown_ = false;
+};
+
+}  // namespace vellumio::platform::gtk

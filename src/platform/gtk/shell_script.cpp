@@ -1,0 +1,88 @@
+// The script injected into every page at document start: window.__VELLUMIO__.
+// It runs before the page's own scripts and outside its content security
+// policy; it only turns calls into messages and messages into promises.
+#include "platform/gtk/shell_script.hpp"
+
+namespace vellumio::platform::gtk {
+
+const char* shell_script_source() {
+  return R"js((() => {
+  "use strict";
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const calls = handlers && handlers.vellumio;
+  if (!calls) return;
+  // Taken now, so a page that later replaces these cannot redirect the bridge.
+  const post = calls.postMessage.bind(calls);
+  const dragChannel = handlers.vellumioDrag;
+  const postDrag = dragChannel ? dragChannel.postMessage.bind(dragChannel) : null;
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const logError = console.error.bind(console);
+
+  // Rejections are plain strings, never Error objects: pages compare texts.
+  async function invoke(cmd, args = {}) {
+    let text;
+    try {
+      text = await post(stringify({ cmd, args }));
+    } catch (error) {
+      throw String(error && error.message !== undefined ? error.message : error);
+    }
+    const envelope = parse(text);
+    if (envelope.ok) return envelope.value;
+    throw envelope.error;
+  }
+
+  const listeners = new Map();  // id -> { event, handler }
+
+  async function listen(event, handler) {
+    const id = await invoke("plugin:event|listen", { event });
+    listeners.set(id, { event, handler });
+    let listening = true;
+    return async () => {
+      if (!listening) return;
+      listening = false;
+      listeners.delete(id);
+      await invoke("plugin:event|unlisten", { event, eventId: id });
+    };
+  }
+
+  // Called by the native side with the payload as JSON text; each handler
+  // gets its own copy and one failing handler does not stop the others.
+  function deliver(name, payloadText) {
+    for (const [id, entry] of [...listeners]) {
+      if (entry.event !== name) continue;
+      try {
+        const result = entry.handler({ event: name, id, payload: parse(payloadText) });
+        if (result && typeof result.then === "function") result.then(undefined, logError);
+      } catch (error) {
+        logError(error);
+      }
+    }
+  }
+
+  // Title-bar dragging for undecorated windows. Controls inside a drag
+  // region stay clickable: a window-manager move would swallow their click.
+  if (postDrag) {
+    window.addEventListener("mousedown", (event) => {
+      if (event.button !== 0 || event.detail !== 1) return;
+      const target = event.target;
+      if (!(target instanceof Element)) return;
+      const region = target.closest("[data-tessel-drag-region]");
+      if (!region) return;
+      const control = target.closest("button, a[href], input, select, textarea, label, [role=button], [contenteditable]");
+      if (control && region.contains(control)) return;
+      postDrag("");
+    }, true);
+  }
+
+  Object.defineProperty(window, "__VELLUMIO__", {
+    value: Object.freeze({ invoke, listen, __deliver: deliver }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+})();
+)js";
+}
+
+}  // namespace vellumio::platform::gtk

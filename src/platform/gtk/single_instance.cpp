@@ -1,0 +1,175 @@
+// One running instance per user: a lock file and a socket in the runtime folder.
+#include "platform/gtk/single_instance.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace vellumio::platform::gtk {
+namespace {
+
+using nlohmann::json;
+
+std::string errno_text(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+// $XDG_RUNTIME_DIR, else a private folder in /tmp that must be ours alone:
+// anyone who could place the socket there could take our second starts.
+Result<std::string> runtime_folder(const std::string& app_id) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat info {};
+  if (runtime && *runtime && stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)) {
+    return std::string(runtime);
+  }
+  std::string folder = "/tmp/" + app_id + "-" + std::to_string(getuid());
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return make_error(errno_text("cannot create", folder));
+  }
+  if (lstat(folder.c_str(), &info) != 0) return make_error(errno_text("cannot inspect", folder));
+  if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0) {
+    return make_error(folder + " is not a private folder of this user");
+  }
+  return folder;
+}
+
+std::vector<std::string> own_arguments() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\0', start);
+    if (end == std::string::npos) end = all.size();
+    args.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return args;
+}
+
+std::string own_folder() {
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+bool write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The running instance binds its socket right after taking the lock, so a
+// refused connection means "not yet" for a moment.
+[[noreturn]] void hand_over_and_exit(const std::string& socket_path) {
+  std::string line = encode_start_request(StartRequest{own_arguments(), own_folder()}) + "\n";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) break;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+      write_all(fd, line);
+      close(fd);
+      break;
+    }
+    close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  // Whether or not the running instance heard us, this start ends here: a
+  // second overlay would fight the first one for the screen.
+  _exit(0);
+}
+
+}  // namespace
+
+std::string encode_start_request(const StartRequest& request) {
+  // Arguments are bytes, not necessarily UTF-8; replacing the odd byte beats
+  // losing the whole request.
+  return json{{"args", request.args}, {"cwd", request.cwd}}.dump(-1, ' ', false,
+                                                                 json::error_handler_t::replace);
+}
+
+std::optional<StartRequest> decode_start_request(const std::string& line) {
+  json message = json::parse(line, nullptr, false);
+  if (!message.is_object()) return std::nullopt;
+  StartRequest request;
+  if (auto args = message.find("args"); args != message.end()) {
+    if (!args->is_array()) return std::nullopt;
+    for (const auto& arg : *args) {
+      if (!arg.is_string()) return std::nullopt;
+      request.args.push_back(arg.get<std::string>());
+    }
+  }
+  if (auto cwd = message.find("cwd"); cwd != message.end()) {
+    if (!cwd->is_string()) return std::nullopt;
+    request.cwd = cwd->get<std::string>();
+  }
+  return request;
+}
+
+Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::string& app_id) {
+  auto folder = runtime_folder(app_id);
+  if (!folder) return make_error(folder.error());
+  std::string lock_path = folder.value() + "/" + app_id + ".lock";
+  std::string socket_path = folder.value() + "/" + app_id + ".sock";
+  if (socket_path.size() >= sizeof(sockaddr_un{}.sun_path)) {
+    return make_error("the socket path is too long: " + socket_path);
+  }
+  int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return make_error(errno_text("cannot open", lock_path));
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) {
+      close(fd);
+      hand_over_and_exit(socket_path);
+    }
+    std::string text = errno_text("cannot lock", lock_path);
+    close(fd);
+    return make_error(std::move(text));
+  }
+  // The lock is ours, so any socket file left there belongs to a process that
+  // has ended; listen() replaces it.
+  return std::unique_ptr<SingleInstance>(new SingleInstance(fd, std::move(socket_path)));
+}
+
+SingleInstance::~SingleInstance() {
+  server_.reset();
+  close(lock_fd_);
+}
+
+Status SingleInstance::listen(std::function<void(StartRequest)> on_start) {
+  auto server = LineSocketServer::listen(
+      socket_path_, [on_start = std::move(on_start)](std::shared_ptr<LineConnection> client, std::string line) {
+        // One request per connection.
+        client->close();
+        if (auto request = decode_start_request(line)) on_start(std::move(*request));
+      });
+  if (!server) return make_error(server.error());
+  server_ = std::move(server.value());
+  return {};
+}
+
+}  // namespace vellumio::platform::gtk

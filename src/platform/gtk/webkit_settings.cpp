@@ -1,0 +1,59 @@
+// Every WebKit setting the program chooses, in one place.
+#include "platform/gtk/webkit_settings.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vellumio::platform::gtk {
+
+void apply_context_settings(WebKitWebContext* context) {
+  // Pages come from memory through our own scheme: an HTTP memory cache only
+  // doubles what is already resident.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+}
+
+bool developer_tools_enabled() {
+  const char* value = std::getenv("VELLUMIO_DEVTOOLS");
+  return value && std::strcmp(value, "1") == 0;
+}
+
+WebKitSettings* new_web_view_settings() {
+  WebKitSettings* settings = webkit_settings_new();
+
+  // Software rendering. Measured on a machine without a GPU, it took a
+  // hello-world page from ~303 to ~200 MB PSS and pointer-to-pixel latency
+  // from ~42 to ~2.4 ms.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
+  // Pages never navigate back, so a back/forward cache only holds memory.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+
+  // Nothing draws with WebGL; the canvas is 2D.
+  webkit_settings_set_enable_webgl(settings, FALSE);
+
+  // No page plays or records media: each of these pulls in GStreamer
+  // machinery and permission prompts for nothing.
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_enable_webaudio(settings, FALSE);
+  webkit_settings_set_enable_mediasource(settings, FALSE);
+  webkit_settings_set_enable_media_stream(settings, FALSE);
+  webkit_settings_set_enable_webrtc(settings, FALSE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
+  webkit_settings_set_enable_media_capabilities(settings, FALSE);
+
+  // Windows are the native side's business; window.open stays inert.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+  // The inspector is a developer's tool, opt-in per run.
+  webkit_settings_set_enable_developer_extras(settings, developer_tools_enabled());
+
+#ifdef VELLUMIO_E2E
+  // End-to-end tests read the pages' console lines from standard output.
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+#endif
+  return settings;
+}
+
+}  // namespace vellumio::platform::gtk

@@ -1,0 +1,16 @@
+// Every WebKit setting the program chooses, in one place.
+#pragma once
+
+typedef struct _WebKitSettings WebKitSettings;
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace vellumio::platform::gtk {
+
+// Process-wide choices, made once on the shared web context.
+void apply_context_settings(WebKitWebContext* context);
+// A new settings object for one web view (caller owns the reference).
+WebKitSettings* new_web_view_settings();
+// Whether the web inspector and its context-menu entry are on.
+bool developer_tools_enabled();
+
+}  // namespace vellumio::platform::gtk
