@@ -31,17 +31,23 @@ build() {  # build PRESET [TARGET...]
   fi
 }
 
-# run_ctest DIR LABEL
+# run_ctest DIR LABEL: the tests that end child processes (bounded waits
+# for an error report) run one at a time after the others, so a loaded
+# machine cannot starve them.
 run_ctest() {
   local out="$log_dir/ctest-$2.log"
-  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 120 2>&1 | tee "$out"
+  { ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 120 -E '^ProcessEndTest\.'
+    ctest --test-dir "$1" -j 1 --output-on-failure --timeout 120 -R '^ProcessEndTest\.'
+  } 2>&1 | tee "$out"
   local line
-  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n1)
-  if [ -z "$line" ]; then add_counts 0 1; return; fi
-  local total fails
-  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-  fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-  add_counts $((total - fails)) "$fails"
+  local lines line total fails
+  lines=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$out")
+  if [ "$(wc -l <<<"$lines")" -ne 2 ]; then add_counts 0 1; return; fi
+  while read -r line; do
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    add_counts $((total - fails)) "$fails"
+  done <<<"$lines"
 }
 
 step "build (end-to-end configuration: program, unit tests, benchmarks)"
@@ -55,6 +61,7 @@ if build e2e; then
   step "end-to-end tests (real program under Xvfb)"
   e2e_out="$log_dir/e2e.log"
   VELLUMIO_BINARY="$PWD/build-e2e/src/vellumio" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
     node --test --test-concurrency=1 --test-reporter=spec tests/e2e/ 2>&1 | tee "$e2e_out"
   e2e_pass=$(grep -E '^ℹ pass [0-9]+' "$e2e_out" | tail -n1 | awk '{print $3}')
   e2e_fail=$(grep -E '^ℹ fail [0-9]+' "$e2e_out" | tail -n1 | awk '{print $3}')
@@ -67,7 +74,8 @@ fi
 step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 if build asan vellumio_unit_tests; then
   step "C++ unit tests under sanitizers"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan asan
+  ASAN_OPTIONS=detect_leaks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan asan
 else
   add_counts 0 1
 fi
