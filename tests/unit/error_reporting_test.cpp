@@ -1,20 +1,27 @@
 #include "lib/error_reporting.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -462,41 +469,156 @@ TEST_F(TransportTest, OurProxyIsUsedEvenForHostsInNoProxy) {
 // ---------------------------------------------------------------------------
 // Ends of the process, each in a child of its own: the handlers are
 // process-wide and the process is meant to end.
+//
+// A child is a fresh run of this test binary, not a fork: this process has
+// running threads (every FakeHttpServer), and a fork can copy a lock one of
+// them holds, e.g. the sanitizer allocator's, into a child where nobody will
+// ever release it; the child's sender thread then hangs and nothing arrives.
+// The child finds its body in kChildBodyVar and runs it from a global test
+// environment, before any test or fixture of its own starts a thread.
+
+constexpr char kChildBodyVar[] = "VELLUMIO_TEST_CHILD_BODY";
+constexpr char kChildDsnVar[] = "VELLUMIO_TEST_CHILD_DSN";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Runs in the child with the DSN the parent chose; should end the process.
+using ChildBody = std::function<void(const std::string& dsn)>;
+struct NamedChildBody {
+  std::string name;
+  ChildBody body;
+};
+std::vector<NamedChildBody> child_bodies();  // every body a test may ask for
+
+class ChildBodyEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* name = std::getenv(kChildBodyVar);
+    if (!name) return;  // an ordinary test run
+    const std::string wanted = name;
+    const char* dsn_value = std::getenv(kChildDsnVar);
+    const std::string dsn = dsn_value ? dsn_value : "";
+    ::unsetenv(kChildBodyVar);
+    ::unsetenv(kChildDsnVar);
+    ::alarm(60);  // a hang fails the test instead of stalling the run
+    for (const auto& entry : child_bodies()) {
+      if (entry.name == wanted) {
+        entry.body(dsn);
+        ::_exit(0);
+      }
+    }
+    const std::string message = "no child body named \"" + wanted + "\"\n";
+    (void)!::write(STDERR_FILENO, message.data(), message.size());
+    ::_exit(125);
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const kChildBodyEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ChildBodyEnvironment);
 
 struct ChildResult {
   int status = 0;
   std::string stderr_text;
 };
 
-ChildResult run_in_child(const std::function<void()>& body) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) ADD_FAILURE() << "pipe";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(pipe_fds[0]);
-    ::dup2(pipe_fds[1], STDERR_FILENO);
-    ::alarm(60);  // a hang fails the test instead of stalling the run
-    // The child reports with its own view of the environment.
-    for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy",
-                             "NO_PROXY", "no_proxy", "SSL_VERIFY"}) {
-      ::unsetenv(name);
-    }
-    body();
-    ::_exit(0);
+std::string describe_status(int status) {
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+  return "status " + std::to_string(status);
+}
+
+bool child_environment_keeps(std::string_view entry) {
+  // The child reports with its own view of the environment: no proxy or
+  // certificate settings from outside. No googletest variables either:
+  // sharding could leave the child's filter with no test to run, and then no
+  // body would run at all.
+  for (std::string_view name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy",
+                                "NO_PROXY", "no_proxy", "SSL_VERIFY", kChildBodyVar, kChildDsnVar}) {
+    if (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=') return false;
   }
-  ::close(pipe_fds[1]);
+  return entry.substr(0, 6) != "GTEST_";
+}
+
+// Runs `body` in a new run of this binary. Its standard error is collected;
+// its standard output (googletest's banner) is dropped.
+ChildResult run_child(const std::string& body, const std::string& dsn = "") {
   ChildResult result;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) {
+    ADD_FAILURE() << "run_child outside a test";
+    return result;
+  }
+  char exe[4096];
+  ssize_t exe_length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (exe_length <= 0) {
+    ADD_FAILURE() << "readlink /proc/self/exe";
+    return result;
+  }
+  exe[exe_length] = '\0';
+  // The child's filter names this very test so that googletest sets up the
+  // environments (which only happens when some test is selected).
+  std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  std::vector<char*> argv = {exe, filter.data(), nullptr};
+
+  std::vector<std::string> env_entries;
+  for (char** entry = environ; *entry; ++entry) {
+    if (child_environment_keeps(*entry)) env_entries.emplace_back(*entry);
+  }
+  env_entries.push_back(std::string(kChildBodyVar) + "=" + body);
+  env_entries.push_back(std::string(kChildDsnVar) + "=" + dsn);
+  std::vector<char*> envp;
+  for (auto& entry : env_entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int pipe_fds[2];
+  // Close-on-exec: only the child's standard error holds the write end.
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2";
+    return result;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+  pid_t pid = 0;
+  int spawned = ::posix_spawn(&pid, exe, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  if (spawned != 0) {
+    ::close(pipe_fds[0]);
+    ADD_FAILURE() << "posix_spawn: " << std::strerror(spawned);
+    return result;
+  }
+
   char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) result.stderr_text.append(buffer, n);
+  for (;;) {
+    ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    result.stderr_text.append(buffer, static_cast<size_t>(n));
+  }
   ::close(pipe_fds[0]);
-  ::waitpid(pid, &result.status, 0);
+  while (::waitpid(pid, &result.status, 0) < 0 && errno == EINTR) {
+  }
   return result;
 }
 
-Options options_for(const FakeHttpServer& server) {
-  return Options{"http://public@127.0.0.1:" + std::to_string(server.port()) + "/42", identity::kRelease,
-                 identity::kEnvironment};
+void start_or_exit(const std::string& dsn) {
+  if (!start({dsn, identity::kRelease, identity::kEnvironment})) ::_exit(10);
+}
+
+std::string dsn_for(const FakeHttpServer& server) {
+  return "http://public@127.0.0.1:" + std::to_string(server.port()) + "/42";
 }
 
 class ProcessEndTest : public ::testing::Test {
@@ -506,25 +628,69 @@ class ProcessEndTest : public ::testing::Test {
   FakeHttpServer server_;
 };
 
+struct Handlers {
+  struct sigaction actions[std::size(kFatalSignals)];
+  std::terminate_handler terminate;
+  stack_t signal_stack;
+};
+
+Handlers current_handlers() {
+  Handlers out{};
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) ::sigaction(kFatalSignals[i], nullptr, &out.actions[i]);
+  out.terminate = std::get_terminate();
+  ::sigaltstack(nullptr, &out.signal_stack);
+  return out;
+}
+
+void unparsable_dsn_body(const std::string&) {
+  const Handlers before = current_handlers();
+  if (start({"not a dsn", identity::kRelease, identity::kEnvironment})) ::_exit(10);
+  capture_error("dropped");
+  if (!flush(0ms)) ::_exit(11);  // nothing was queued
+  const Handlers after = current_handlers();
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    if (after.actions[i].sa_handler != before.actions[i].sa_handler ||
+        after.actions[i].sa_flags != before.actions[i].sa_flags) {
+      ::_exit(12);
+    }
+  }
+  if (after.terminate != before.terminate) ::_exit(13);
+  if (after.signal_stack.ss_sp != before.signal_stack.ss_sp ||
+      after.signal_stack.ss_flags != before.signal_stack.ss_flags) {
+    ::_exit(14);
+  }
+  ::raise(SIGSEGV);  // no handler of ours: whatever the process started with
+}
+
+void raise_segv_body(const std::string&) { ::raise(SIGSEGV); }
+
 TEST_F(ProcessEndTest, UnparsableDsnIsRefusedAndNothingIsInstalled) {
-  ChildResult child = run_in_child([] {
-    if (start({"not a dsn", identity::kRelease, identity::kEnvironment})) ::_exit(10);
-    capture_error("dropped");
-    if (!flush(0ms)) ::_exit(11);  // nothing was queued
-    ::raise(SIGSEGV);               // no handler of ours: plain default action
-  });
-  ASSERT_TRUE(WIFSIGNALED(child.status)) << child.status;
-  EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+  ChildResult child = run_child("unparsable dsn");
+  // A child that never called start() shows how SIGSEGV ends this binary.
+  ChildResult untouched = run_child("raise SIGSEGV");
+  EXPECT_EQ(describe_status(child.status), describe_status(untouched.status)) << child.stderr_text;
+  if constexpr (!kAddressSanitizer) {
+    ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
+    EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+  } else if (!WIFSIGNALED(untouched.status)) {
+    // AddressSanitizer handles SIGSEGV itself (unless handle_segv=0): it
+    // reports and exits instead of the default action. Had our handler been
+    // installed, it would have restored the default action and died of it.
+    EXPECT_NE(child.stderr_text.find("AddressSanitizer: SEGV"), std::string::npos) << child.stderr_text;
+  }
+}
+
+void capture_and_flush_body(const std::string& dsn) {
+  start_or_exit(dsn);
+  capture_error("disk full");
+  ::_exit(flush(kPatience) ? 0 : 11);
 }
 
 TEST_F(ProcessEndTest, StartedClientDeliversCapturedErrors) {
-  Options options = options_for(server_);
-  ChildResult child = run_in_child([&] {
-    if (!start(options)) ::_exit(10);
-    capture_error("disk full");
-    ::_exit(flush(kPatience) ? 0 : 11);
-  });
-  ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status << child.stderr_text;
+  const std::string dsn = dsn_for(server_);
+  ChildResult child = run_child("capture and flush", dsn);
+  ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
+      << describe_status(child.status) << "\n" << child.stderr_text;
 
   auto requests = server_.requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -533,7 +699,7 @@ TEST_F(ProcessEndTest, StartedClientDeliversCapturedErrors) {
             "Sentry sentry_version=7, sentry_client=vellumio-native/1.1.101, sentry_key=public");
   auto envelope = parse_envelope(requests[0].body);
   ASSERT_TRUE(envelope);
-  EXPECT_EQ(envelope->header["dsn"], options.dsn);
+  EXPECT_EQ(envelope->header["dsn"], dsn);
   const json& event = envelope->event;
   EXPECT_EQ(event["level"], "error");
   EXPECT_EQ(event["message"]["formatted"], "disk full");
@@ -553,16 +719,16 @@ TEST_F(ProcessEndTest, StartedClientDeliversCapturedErrors) {
 #pragma GCC diagnostic pop
 
 struct FatalCase {
-  const char* name;
-  std::function<void()> action;
+  std::string name;                      // also the child body's name
+  void (*action)();                      // runs in the child after start()
   int signal;                            // the child must die of this
   std::string stderr_part;               // expected on standard error
   std::vector<std::string> levels;       // events the server receives, in order
   std::string exception_type;            // of the last (fatal) event
 };
 
-TEST_F(ProcessEndTest, FatalEndsAreReportedOnceBeforeTheProcessDies) {
-  std::vector<FatalCase> cases = {
+const std::vector<FatalCase>& fatal_cases() {
+  static const std::vector<FatalCase> cases = {
       {"fatal stop after an error event",
        [] {
          capture_error("shell build failed");
@@ -585,20 +751,20 @@ TEST_F(ProcessEndTest, FatalEndsAreReportedOnceBeforeTheProcessDies) {
       {"stack overflow", [] { overflow_stack(0); }, SIGSEGV, "", {"fatal"}, "SIGSEGV"},
 #endif
   };
-  for (const auto& c : cases) {
+  return cases;
+}
+
+TEST_F(ProcessEndTest, FatalEndsAreReportedOnceBeforeTheProcessDies) {
+  for (const auto& c : fatal_cases()) {
     SCOPED_TRACE(c.name);
     FakeHttpServer server;
-    Options options = options_for(server);
-    ChildResult child = run_in_child([&] {
-      if (!start(options)) ::_exit(10);
-      c.action();
-    });
-    ASSERT_TRUE(WIFSIGNALED(child.status)) << "status " << child.status << "\n" << child.stderr_text;
+    ChildResult child = run_child(c.name, dsn_for(server));
+    ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
     EXPECT_EQ(WTERMSIG(child.status), c.signal) << child.stderr_text;
     EXPECT_NE(child.stderr_text.find(c.stderr_part), std::string::npos) << child.stderr_text;
 
     auto envelopes = envelopes_of(server);
-    ASSERT_EQ(envelopes.size(), c.levels.size());
+    ASSERT_EQ(envelopes.size(), c.levels.size()) << child.stderr_text;
     for (size_t i = 0; i < envelopes.size(); ++i) EXPECT_EQ(envelopes[i].event["level"], c.levels[i]);
     const json& fatal = envelopes.back().event;
     EXPECT_EQ(fatal["exception"]["values"][0]["type"], c.exception_type);
@@ -608,8 +774,8 @@ TEST_F(ProcessEndTest, FatalEndsAreReportedOnceBeforeTheProcessDies) {
 }
 
 TEST_F(ProcessEndTest, FatalStopWithoutAClientStillStops) {
-  ChildResult child = run_in_child([] { fatal_stop("unable to create thread with 8MiB stack"); });
-  ASSERT_TRUE(WIFSIGNALED(child.status));
+  ChildResult child = run_child("fatal stop without a client");
+  ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
   EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
   EXPECT_EQ(child.stderr_text, "unable to create thread with 8MiB stack\n");
 }
@@ -617,24 +783,40 @@ TEST_F(ProcessEndTest, FatalStopWithoutAClientStillStops) {
 TEST_F(ProcessEndTest, ExitProcessFlushesThenExitsWithTheCode) {
   struct Case {
     const char* name;
-    bool started;
     size_t events;
   };
-  for (const Case& c : {Case{"with a client and a pending report", true, 1}, Case{"without a client", false, 0}}) {
+  for (const Case& c : {Case{"exit with a pending report", 1}, Case{"exit without a client", 0}}) {
     SCOPED_TRACE(c.name);
     FakeHttpServer server;
-    Options options = options_for(server);
-    ChildResult child = run_in_child([&] {
-      if (c.started) {
-        if (!start(options)) ::_exit(10);
-        capture_error("pending at exit");
-      }
-      exit_process(3);
-    });
-    ASSERT_TRUE(WIFEXITED(child.status)) << child.status;
+    ChildResult child = run_child(c.name, dsn_for(server));
+    ASSERT_TRUE(WIFEXITED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
     EXPECT_EQ(WEXITSTATUS(child.status), 3);
     EXPECT_EQ(server.request_count(), c.events);
   }
+}
+
+std::vector<NamedChildBody> child_bodies() {
+  std::vector<NamedChildBody> bodies = {
+      {"unparsable dsn", unparsable_dsn_body},
+      {"raise SIGSEGV", raise_segv_body},
+      {"capture and flush", capture_and_flush_body},
+      {"fatal stop without a client",
+       [](const std::string&) { fatal_stop("unable to create thread with 8MiB stack"); }},
+      {"exit with a pending report",
+       [](const std::string& dsn) {
+         start_or_exit(dsn);
+         capture_error("pending at exit");
+         exit_process(3);
+       }},
+      {"exit without a client", [](const std::string&) { exit_process(3); }},
+  };
+  for (const FatalCase& c : fatal_cases()) {
+    bodies.push_back({c.name, [&c](const std::string& dsn) {
+                        start_or_exit(dsn);
+                        c.action();
+                      }});
+  }
+  return bodies;
 }
 
 }  // namespace
