@@ -11,7 +11,7 @@ function forbidImports(regex, message) {
 }
 
 export default defineConfig([
-  globalIgnores(["dist/", "node_modules/"]),
+  globalIgnores(["dist/", "node_modules/", "test-output/"]),
   js.configs.recommended,
   tseslint.configs.strict,
   reactHooks.configs.flat["recommended-latest"],
@@ -20,8 +20,13 @@ export default defineConfig([
     languageOptions: { globals: globals.browser },
   },
   {
-    files: ["vite.config.ts", "eslint.config.js"],
+    files: ["*.config.{js,ts}", "tests/**", "**/*.test.{ts,tsx}"],
     languageOptions: { globals: globals.node },
+  },
+  {
+    // A test that finds nothing where it expects something should fail there.
+    files: ["tests/**", "**/*.test.{ts,tsx}"],
+    rules: { "@typescript-eslint/no-non-null-assertion": "off" },
   },
   {
     files: ["shared/**"],

@@ -1,19 +1,65 @@
 // Builds the two pages into one folder that the native build packs into the
-// executable. CMake passes --outDir (its build folder) and the DSN.
+// executable. CMake passes --outDir (its build folder), the DSN and the release.
+import { readFileSync } from "node:fs";
+import { basename } from "node:path";
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
-import { defineConfig } from "vite";
+import { defineConfig, type Alias } from "vite";
 
 const here = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
-// The shared modules each become one named chunk, preloaded by both pages.
-// React lives with the bridge, so the pages share exactly two chunks.
-function sharedChunk(id: string): string | undefined {
-  if (id.includes("/node_modules/") || id.endsWith("/shared/telemetry.ts")) {
-    return "telemetry";
+// The font faces, taken from packages that carry their licences. Style sheets
+// ask for "@fonts/" plus the output name; the build emits each file under that
+// name (plus the content hash).
+const FONT_FILES: Readonly<Record<string, string>> = {
+  "Inter_18pt-Regular.ttf": "@expo-google-fonts/inter/400Regular/Inter_400Regular.ttf",
+  "Inter_18pt-Medium.ttf": "@expo-google-fonts/inter/500Medium/Inter_500Medium.ttf",
+  "Inter_18pt-SemiBold.ttf": "@expo-google-fonts/inter/600SemiBold/Inter_600SemiBold.ttf",
+  "Inter_18pt-Bold.ttf": "@expo-google-fonts/inter/700Bold/Inter_700Bold.ttf",
+  // Excalidraw ships the face in unicode-range pieces; this piece holds Basic
+  // Latin, Latin-1 and the common punctuation, which is what text figures need.
+  "Excalifont-Regular.woff2":
+    "@excalidraw/excalidraw/dist/prod/fonts/Excalifont/Excalifont-Regular-a88b72a24fb54c9f94e3b5fdaa7481c9.woff2",
+};
+
+const fontAliases: Alias[] = Object.entries(FONT_FILES).map(([name, source]) => ({
+  find: `@fonts/${name}`,
+  replacement: here(`./node_modules/${source}`),
+}));
+
+const fontOutputName = new Map(
+  Object.entries(FONT_FILES).map(([name, source]) => [basename(source), name]),
+);
+
+// The native program reports as "vellumio@<version>"; outside CMake the
+// version comes from the same project() line.
+function release(): string {
+  if (process.env.VELLUMIO_RELEASE) {
+    return process.env.VELLUMIO_RELEASE;
   }
-  if (id.endsWith("/shared/plan.ts")) {
+  const cmake = readFileSync(here("../CMakeLists.txt"), "utf8");
+  const [, name, version] = /project\(\s*(\w+)\s+VERSION\s+([\d.]+)/.exec(cmake) ?? [];
+  if (name === undefined || version === undefined) {
+    throw new Error("no project(NAME VERSION x.y.z) line in CMakeLists.txt");
+  }
+  return `${name.toLowerCase()}@${version}`;
+}
+
+// The shared modules each become one named chunk, preloaded by both pages.
+// React, the error reporter and the translations live with the bridge and the
+// icon sets with `plan`, so the pages share exactly two chunks.
+function sharedChunk(id: string): string | undefined {
+  if (id.includes("/node_modules/@phosphor-icons/") || /\/shared\/plan(\.ts|\/)/.test(id)) {
     return "plan";
+  }
+  if (/\/node_modules\/(perfect-freehand|lazy-brush)\//.test(id)) {
+    return undefined; // drawing helpers of the overlay: they belong to `app`
+  }
+  if (
+    id.includes("/node_modules/") ||
+    /\/shared\/(telemetry\.ts|bridge\/|translations\/)/.test(id)
+  ) {
+    return "telemetry";
   }
   return undefined;
 }
@@ -21,15 +67,19 @@ function sharedChunk(id: string): string | undefined {
 export default defineConfig({
   base: "./",
   plugins: [react()],
+  resolve: { alias: fontAliases },
   define: {
     // One value for the native reporter and the pages' reporter.
     __VELLUMIO_SENTRY_DSN__: JSON.stringify(process.env.VELLUMIO_SENTRY_DSN ?? ""),
+    __VELLUMIO_RELEASE__: JSON.stringify(release()),
   },
   server: { port: 1420, strictPort: true },
   build: {
     outDir: "dist",
     emptyOutDir: true,
     target: "es2022",
+    // Fonts stay files of their own, never inlined into a style sheet.
+    assetsInlineLimit: 0,
     // WebKitGTK handles modulepreload itself; the polyfill would only add
     // code to every entry.
     modulePreload: { polyfill: false },
@@ -41,7 +91,13 @@ export default defineConfig({
       output: {
         entryFileNames: "assets/[name]-[hash].js",
         chunkFileNames: "assets/[name]-[hash].js",
-        assetFileNames: "assets/[name]-[hash][extname]",
+        assetFileNames: (asset) => {
+          const font = fontOutputName.get(asset.names[0] ?? "");
+          if (font !== undefined) {
+            return `assets/${font.replace(/(\.\w+)$/, "-[hash]$1")}`;
+          }
+          return "assets/[name]-[hash][extname]";
+        },
         manualChunks: sharedChunk,
         // Letters and digits only, so built names need no escaping anywhere.
         hashCharacters: "base36",

@@ -14,6 +14,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 xdotool x11-utils imagemagick
+  # page browser tests: the browser and fonts for CJK, Cyrillic and Arabic texts
+  chromium fonts-noto-cjk fonts-noto-core
 )
 
 missing=()

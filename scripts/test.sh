@@ -55,8 +55,27 @@ if build e2e; then
   step "C++ unit tests"
   run_ctest build-e2e unit
 
-  step "page checks (lint, format)"
+  step "page checks (lint, format, types; unit tests in jsdom; built pages in Chromium)"
   if (cd pages && npm run --silent lint); then add_counts 1 0; else add_counts 0 1; fi
+  # vitest_counts SCRIPT: runs an npm test script and counts its tests from
+  # Vitest's JSON report; a run that fails without a failed test (a broken
+  # set-up, an unhandled error) counts as one failure.
+  vitest_counts() {
+    local name=${1//:/-}
+    local report="$PWD/$log_dir/vitest-$name.json"
+    rm -f "$report"
+    (cd pages && npm run --silent "$1" -- --reporter=default --reporter=json \
+      --outputFile.json="$report") 2>&1 | tee "$log_dir/vitest-$name.log"
+    local status=${PIPESTATUS[0]}
+    local counts pass fail
+    counts=$(node -e 'const r = require(process.argv[1]); console.log(r.numPassedTests, r.numFailedTests)' "$report" 2>/dev/null) \
+      || { add_counts 0 1; return; }
+    read -r pass fail <<<"$counts"
+    if [ "$status" -ne 0 ] && [ "$fail" -eq 0 ]; then fail=1; fi
+    add_counts "$pass" "$fail"
+  }
+  vitest_counts test
+  vitest_counts test:browser
 
   step "end-to-end tests (real program under Xvfb)"
   e2e_out="$log_dir/e2e.log"
@@ -72,7 +91,7 @@ else
 fi
 
 step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-if build asan vellumio_unit_tests; then
+if build asan vellumio_unit_tests vellumio_gtk_tests; then
   step "C++ unit tests under sanitizers"
   ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan asan

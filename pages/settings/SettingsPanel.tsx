@@ -8,6 +8,7 @@ interface SettingsPanelProps {
   error: string | undefined;
 }
 
+// The shell's own window commands act on the calling window.
 async function showOwnWindow(): Promise<void> {
   await invoke("plugin:window|show", {});
   await invoke("plugin:window|set_focus", {});

@@ -4,8 +4,10 @@ import "./settings.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { markBootFailed, rootElement } from "../shared/plan";
-import { invoke } from "../shared/telemetry";
+import { initPageErrorReporting } from "../shared/telemetry";
 import { SettingsPanel } from "./SettingsPanel";
+
+initPageErrorReporting("settings");
 
 function render(error?: string) {
   createRoot(rootElement()).render(
@@ -15,7 +17,7 @@ function render(error?: string) {
   );
 }
 
-invoke("get_settings").then(
+window.electronAPI.getConfiguration().then(
   () => {
     render();
   },

@@ -1,20 +1,6 @@
-// Boot markers on <body>: the end-to-end tests and the benchmarks wait for
-// them instead of guessing when a page has rendered.
-
-export type PageName = "app" | "settings";
-
-export function markBooted(page: PageName): void {
-  document.body.dataset.booted = page;
-}
-
-export function markBootFailed(error: unknown): void {
-  document.body.dataset.bootError = String(error);
-}
-
-export function rootElement(): HTMLElement {
-  const root = document.getElementById("root");
-  if (root === null) {
-    throw new Error('the page has no element with id "root"');
-  }
-  return root;
-}
+// The pages' shared helpers: the native-event hook, accelerator display and
+// the boot markers. Loaded by both pages next to `telemetry`.
+export { detectMac, formatAccelerator, humanizeKeyPart, keyCombo } from "./plan/accelerators";
+export { markBootFailed, markBooted, rootElement } from "./plan/boot";
+export { useNativeEvents } from "./plan/useNativeEvents";
+export type { NativeEventHandlers } from "./plan/useNativeEvents";

@@ -1,28 +1,42 @@
-// The pages' bridge to the native side. The shell injects
-// window.__VELLUMIO__ at document start, before any page module runs.
-
-export type CommandArgs = Record<string, unknown>;
-
-interface ShellBridge {
-  invoke(cmd: string, args: CommandArgs): Promise<unknown>;
-}
+// The pages' bridge to the native side, loaded by both pages before their own
+// code: evaluating this module installs window.electronAPI, so it exists
+// before any page code runs.
+import { createElectronApi, type ElectronApi } from "./bridge/electronApi";
+import { isMacPlatform, platformText } from "./bridge/platform";
 
 declare global {
   interface Window {
-    __VELLUMIO__?: ShellBridge;
+    electronAPI: ElectronApi;
   }
 }
 
-// The DSN of the native error reporter, so both sides report to one project.
-export const SENTRY_DSN: string = __VELLUMIO_SENTRY_DSN__;
+export const isMac: boolean = isMacPlatform(platformText());
 
-// Resolves with the command's answer or rejects with the shell's error text,
-// a plain string: callers show and compare that text, so it is never wrapped
-// in an Error.
-export function invoke<T = unknown>(cmd: string, args: CommandArgs = {}): Promise<T> {
-  const shell = window.__VELLUMIO__;
-  if (shell === undefined) {
-    return Promise.reject("the shell bridge is missing");
-  }
-  return shell.invoke(cmd, args) as Promise<T>;
+export const electronAPI: ElectronApi = createElectronApi(isMac);
+
+if (typeof window !== "undefined") {
+  window.electronAPI = electronAPI;
 }
+
+export { COMMAND_NAMES, EVENT_NAMES } from "./bridge/names";
+export type { CommandName, EventName } from "./bridge/names";
+export { listenToEvent } from "./bridge/electronApi";
+export type {
+  ElectronApi,
+  SettingsPayload,
+  Subscribe,
+  SubscriptionName,
+  Unsubscribe,
+  UpdateNotice,
+} from "./bridge/electronApi";
+export { emit, emitTo, invoke, listen, once } from "./bridge/shell";
+export type {
+  CommandArgs,
+  EventHandler,
+  ShellBridge,
+  ShellEvent,
+  UnlistenFn,
+} from "./bridge/shell";
+export { initPageErrorReporting, RELEASE, SENTRY_DSN } from "./bridge/errorReporting";
+export type { PageName } from "./bridge/errorReporting";
+export * from "./translations";

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,9 +16,12 @@
 namespace vellumio {
 namespace {
 
-Result<nlohmann::json> run_command(platform::Shell& shell, const CommandEntry& entry,
-                                   const std::string& label, const std::string& args_json,
-                                   const HandlerLookup& lookup) {
+// None when the handler deferred its answer.
+using Outcome = std::optional<Result<nlohmann::json>>;
+
+Outcome run_command(platform::Shell& shell, const CommandEntry& entry, const std::string& label,
+                    const std::string& args_json, const HandlerLookup& lookup,
+                    const std::shared_ptr<platform::Responder>& responder) {
   std::shared_ptr<AppState> state;
   if (entry.takes_state) {
     state = get_app_state(shell);
@@ -28,18 +32,21 @@ Result<nlohmann::json> run_command(platform::Shell& shell, const CommandEntry& e
 
   CommandHandler handler = lookup(entry.name);
   if (!handler) return make_error(shell_errors::not_available_in_build(entry.name));
-  CommandCall call{shell, entry.name, label, std::move(state), std::move(args).value()};
-  return handler(call);
+  CommandCall call{shell, entry.name, label, std::move(state), std::move(args).value(), responder};
+  auto outcome = handler(call);
+  if (call.deferred) return std::nullopt;
+  return outcome;
 }
 
 // An exception must neither end the process nor leave the page's promise
 // pending, so it becomes an error answer and a line on standard error.
-Result<nlohmann::json> run_guarded(platform::Shell& shell, const CommandEntry& entry,
-                                   const std::string& label, const std::string& args_json,
-                                   const HandlerLookup& lookup) {
+// An exception after a handler deferred still answers: the first answer wins.
+Outcome run_guarded(platform::Shell& shell, const CommandEntry& entry, const std::string& label,
+                    const std::string& args_json, const HandlerLookup& lookup,
+                    const std::shared_ptr<platform::Responder>& responder) {
   std::string what;
   try {
-    return run_command(shell, entry, label, args_json, lookup);
+    return run_command(shell, entry, label, args_json, lookup, responder);
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {
@@ -68,6 +75,10 @@ void answer(platform::Responder& responder, std::string_view name,
 
 }  // namespace
 
+void DeferredAnswer::operator()(const Result<nlohmann::json>& outcome) const {
+  if (responder_) answer(*responder_, command_, outcome);
+}
+
 bool dispatch_command(platform::Shell& shell, const platform::PageCall& call) {
   return dispatch_command(shell, call, &command_handler);
 }
@@ -79,8 +90,8 @@ bool dispatch_command(platform::Shell& shell, const platform::PageCall& call,
 
   auto job = [&shell, entry, label = call.label, args_json = call.args_json,
               responder = call.responder, lookup = std::move(lookup)] {
-    auto outcome = run_guarded(shell, *entry, label, args_json, lookup);
-    if (responder) answer(*responder, entry->name, outcome);
+    auto outcome = run_guarded(shell, *entry, label, args_json, lookup, responder);
+    if (responder && outcome) answer(*responder, entry->name, *outcome);
   };
   if (entry->runs == RunsOn::AsyncTask) {
     shell.spawn(std::move(job));

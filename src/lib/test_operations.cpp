@@ -25,6 +25,29 @@ void add_program_test_operations([[maybe_unused]] platform::Shell& shell) {
                        state == "pressed" ? platform::ShortcutState::Pressed : platform::ShortcutState::Released);
     return std::string("null");
   });
+
+  // {"op":"tray","id":"toggle_app"}: chooses the menu item as a click does,
+  // through the menu's own signal and the tray's one handler.
+  shell.add_test_operation("tray", [&shell](const std::string& request) -> Result<std::string> {
+    const auto message = nlohmann::json::parse(request, nullptr, false);
+    if (!message.is_object() || !message.contains("id") || !message["id"].is_string()) {
+      return make_error("tray: the member \"id\" must name a tray item");
+    }
+    if (auto chosen = shell.tray().activate_item(message["id"].get<std::string>()); !chosen) {
+      return make_error(chosen.error());
+    }
+    return std::string("null");
+  });
+
+  // {"op":"tray_labels"}: the item texts in menu order, read from the menu.
+  shell.add_test_operation("tray_labels", [&shell](const std::string&) -> Result<std::string> {
+    return nlohmann::json(shell.tray().item_texts()).dump();
+  });
+
+  // {"op":"shortcuts"}: the accelerators the key service holds now.
+  shell.add_test_operation("shortcuts", [&shell](const std::string&) -> Result<std::string> {
+    return nlohmann::json(shell.shortcuts().registered()).dump();
+  });
 #endif
 }
 

@@ -50,6 +50,10 @@ class Tray {
   virtual Status create(const std::vector<TrayItem>& items, const Image* icon,
                         std::function<void(const std::string& id)> on_item) = 0;
   virtual Status set_item_text(const std::string& id, const std::string& text) = 0;
+  // For the test control channel: the item texts in menu order as the menu
+  // shows them (empty before create), and choosing an item as a click would.
+  virtual std::vector<std::string> item_texts() { return {}; }
+  virtual Status activate_item(const std::string& id) { return make_error("no tray item " + id); }
 };
 
 enum class ShortcutState { Pressed, Released };

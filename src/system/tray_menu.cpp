@@ -1,9 +1,213 @@
-// Tray building. The tray menu itself is added by later work; until then
-// no tray exists and tray_items stays none.
+// The tray menu: seven fixed items whose texts follow the language setting,
+// and the one handler their clicks reach.
 #include "system/tray_menu.hpp"
 
-namespace vellumio {
+#include <future>
+#include <memory>
+#include <optional>
 
-Status build_tray(platform::Shell&) { return {}; }
+#include <nlohmann/json.hpp>
+
+#include "lib/app_context.hpp"
+#include "lib/app_state.hpp"
+#include "lib/settings_store.hpp"
+#include "lib/settings_view.hpp"
+#include "lib/stderr_line.hpp"
+#include "system/main_window.hpp"
+#include "system/settings_refresh.hpp"
+#include "system/settings_window.hpp"
+
+namespace vellumio {
+namespace {
+
+// Rows in the order of kTrayLanguages; columns in menu order.
+constexpr std::array<TrayLabels, 10> kLabels{{
+    {"Show/Hide App", "Show/Hide Toolbar", "Show/Hide Whiteboard", "Clear Desk", "Reset to Original",
+     "Settings", "Quit"},
+    {"Mostrar/Ocultar App", "Mostrar/Ocultar Barra", "Mostrar/Ocultar Quadro", "Limpar Área",
+     "Restaurar Original", "Configurações", "Sair"},
+    {"Mostrar/Ocultar App", "Mostrar/Ocultar Barra", "Mostrar/Ocultar Pizarra", "Limpiar Escritorio",
+     "Restablecer Original", "Configuración", "Salir"},
+    {"Afficher/Masquer l'App", "Afficher/Masquer la Barre", "Afficher/Masquer le Tableau", "Effacer le Bureau",
+     "Réinitialiser", "Paramètres", "Quitter"},
+    {"App Anzeigen/Ausblenden", "Symbolleiste Anzeigen/Ausblenden", "Whiteboard Anzeigen/Ausblenden",
+     "Desktop Löschen", "Auf Original zurücksetzen", "Einstellungen", "Beenden"},
+    {"显示/隐藏应用", "显示/隐藏工具栏", "显示/隐藏白板", "清除桌面", "恢复原始设置", "设置", "退出"},
+    {"アプリの表示/非表示", "ツールバーの表示/非表示", "ホワイトボードの表示/非表示", "デスクをクリア", "元に戻す",
+     "設定", "終了"},
+    {"앱 표시/숨기기", "도구 모음 표시/숨기기", "화이트보드 표시/숨기기", "데스크 지우기", "원래대로 복원", "설정",
+     "종료"},
+    {"Показать/Скрыть Приложение", "Показать/Скрыть Панель", "Показать/Скрыть Доску", "Clear Desk",
+     "Сбросить к исходным", "Настройки", "Выйти"},
+    {"إظهار/إخفاء التطبيق", "إظهار/إخفاء شريط الأدوات", "إظهار/إخفاء السبورة", "Clear Desk",
+     "إعادة التعيين إلى الأصل", "الإعدادات", "خروج"},
+}};
+
+// The code point starting at `at` and its length in bytes (the input is
+// UTF-8 from a JSON text, so it is well formed).
+std::pair<char32_t, std::size_t> code_point_at(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (at + length > text.size()) return {lead, 1};
+  char32_t value = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+  for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  return {value, length};
+}
+
+// Unicode White_Space.
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+std::string_view trim(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto [c, length] = code_point_at(text, start);
+    if (!is_white_space(c)) break;
+    start += length;
+  }
+  std::size_t end = start;  // one past the last character that is not white space
+  for (std::size_t at = start; at < text.size();) {
+    auto [c, length] = code_point_at(text, at);
+    at += length;
+    if (!is_white_space(c)) end = at;
+  }
+  return text.substr(start, end - start);
+}
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The language member as text, or "auto" when it is missing or not text.
+std::string language_setting(const nlohmann::json& settings) {
+  auto member = settings.find("language");
+  if (member == settings.end() || !member->is_string()) return "auto";
+  return member->get<std::string>();
+}
+
+const TrayLabels& labels_for(platform::Shell& shell, const std::string& setting) {
+  return tray_menu_labels(tray_menu_language(setting, system_ui_language(shell.system()).value_or("en")));
+}
+
+Status refresh_on_main_thread(platform::Shell& shell) {
+  auto state = get_app_state(shell);
+  if (!state) return make_error("app state unavailable");
+  auto settings = load_settings(state->settings_path);
+  if (!settings) return make_error(settings.error());
+  const TrayLabels& labels = labels_for(shell, language_setting(settings.value()));
+
+  // The handles are copied out and the lock let go before any item is
+  // touched: no tray or window work ever happens under it.
+  std::optional<TrayItemHandles> handles;
+  {
+    auto items = state->tray_items.lock();
+    if (items.poisoned()) return make_error("tray menu lock poisoned");
+    handles = *items;
+  }
+  if (!handles) return {};
+  for (std::size_t k = 0; k < handles->size(); ++k) {
+    if (auto set = shell.tray().set_item_text((*handles)[k], std::string(labels[k])); !set) return set;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string tray_menu_language(std::string_view setting, std::string_view system_language) {
+  const std::string chosen = ascii_lower(trim(setting));
+  if (!chosen.empty() && chosen != "auto") {
+    for (std::string_view code : kTrayLanguages) {
+      if (chosen == code) return chosen;
+    }
+    return "en";
+  }
+  std::string system = ascii_lower(trim(system_language));
+  for (char& c : system) {
+    if (c == '_') c = '-';
+  }
+  for (std::string_view code : kTrayLanguages) {
+    if (system == code || (system.size() > code.size() && system.starts_with(code) && system[code.size()] == '-')) {
+      return std::string(code);
+    }
+  }
+  return "en";
+}
+
+const TrayLabels& tray_menu_labels(std::string_view code) {
+  for (std::size_t i = 0; i < kTrayLanguages.size(); ++i) {
+    if (kTrayLanguages[i] == code) return kLabels[i];
+  }
+  return kLabels[0];
+}
+
+Status build_tray(platform::Shell& shell) {
+  auto state = get_app_state(shell);
+  std::string setting = "auto";  // an unreadable file lets the system language decide
+  if (state) {
+    if (auto settings = load_settings(state->settings_path)) setting = language_setting(settings.value());
+  }
+  const TrayLabels& labels = labels_for(shell, setting);
+
+  std::vector<platform::TrayItem> items;
+  TrayItemHandles handles;
+  for (std::size_t k = 0; k < kTrayItemIds.size(); ++k) {
+    handles[k] = std::string(kTrayItemIds[k]);
+    items.push_back(platform::TrayItem{handles[k], std::string(labels[k]), true});
+  }
+  if (state) {
+    auto stored = state->tray_items.lock();
+    if (!stored.poisoned()) *stored = handles;  // poisoned: the texts stay as built, for good
+  }
+
+  const std::optional<platform::Image> icon = decode_window_icon(embedded_window_icon_png());
+  return shell.tray().create(items, icon ? &*icon : nullptr,
+                             [&shell](const std::string& id) { on_tray_menu_event(shell, id); });
+}
+
+Status refresh_tray_menu(platform::Shell& shell) {
+  if (shell.on_main_thread()) return refresh_on_main_thread(shell);
+  // From a worker the whole refresh runs on the main thread, which also
+  // orders it after any refresh a command is running there; this thread
+  // holds no lock while it waits.
+  auto done = std::make_shared<std::promise<Status>>();
+  auto answer = done->get_future();
+  shell.post_to_main([&shell, done] { done->set_value(refresh_on_main_thread(shell)); });
+  try {
+    return answer.get();
+  } catch (const std::future_error&) {
+    return make_error("the event loop has stopped");
+  }
+}
+
+void on_tray_menu_event(platform::Shell& shell, const std::string& id) {
+  if (id == "toggle_app") {
+    if (auto toggled = toggle_app_visibility(shell); !toggled) {
+      write_stderr_line("[Vellumio] tray toggle_app failed: ", toggled.error());
+    }
+  } else if (id == "toggle_toolbar") {
+    (void)emit_to_main_window(shell, "toggle_toolbar");
+  } else if (id == "toggle_whiteboard") {
+    (void)emit_to_main_window(shell, "toggle_whiteboard");
+  } else if (id == "clear_desk") {
+    (void)emit_to_main_window(shell, "reset_screen");
+  } else if (id == "reset_original") {
+    auto state = get_app_state(shell);
+    if (!state) return;
+    if (auto reset = reset_to_originals_routine(shell, *state); !reset) {
+      write_stderr_line("[Vellumio] tray reset_original failed: ", reset.error());
+    }
+  } else if (id == "settings") {
+    request_settings_window(shell, "appearance");
+  } else if (id == "quit") {
+    shell.request_exit(0);
+  }
+}
 
 }  // namespace vellumio

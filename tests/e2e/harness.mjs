@@ -42,7 +42,8 @@ export async function makeHome() {
     runtimeDir: root,
     socket: path.join(root, 'control.sock'),
     async dispose() {
-      await rm(root, { recursive: true, force: true });
+      // WebKit may still be writing its data folder while the program ends.
+      await rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }

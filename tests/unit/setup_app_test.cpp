@@ -35,7 +35,9 @@ const std::vector<std::string> kAllSteps = {
     "set_size main 2560 1440",
     "show main",
     "focus main",
+    "tray create 7",
     "shortcuts unregister_all",
+    "shortcuts register CmdOrCtrl+Shift+D",  // the default show/hide binding (no settings file)
     "spawn",  // the start-up task
 };
 
@@ -66,7 +68,7 @@ TEST_F(SetupAppTest, RegistersTheStateWithItsStartValues) {
   EXPECT_NE(state->http_client, nullptr);
   EXPECT_EQ(*state->pending_settings_tab.lock(), "appearance");
   EXPECT_TRUE(*state->main_window_visible.lock());
-  EXPECT_FALSE(state->tray_items.lock()->has_value());
+  EXPECT_TRUE(state->tray_items.lock()->has_value());
 }
 
 TEST_F(SetupAppTest, StateExistsBeforeAnyWindow) {
@@ -154,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepFailureCase{"set_size", "set_size", true, "set_size main 2560 1440"},
         StepFailureCase{"show", "show main", true, "show main"},
         StepFailureCase{"focus", "focus main", true, "focus main"},
-        StepFailureCase{"shortcut_unregister", "shortcuts unregister_all", false, ""}),
+        StepFailureCase{"tray", "tray create", true, "tray create 7"},
+        StepFailureCase{"shortcut_unregister", "shortcuts unregister_all", false, ""},
+        StepFailureCase{"shortcut_register", "shortcuts register", false, ""}),
     [](const auto& info) { return info.param.name; });
 
 struct MonitorCase {

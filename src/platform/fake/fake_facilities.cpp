@@ -27,6 +27,25 @@ Status FakeTray::set_item_text(const std::string& id, const std::string& text) {
   return make_error("no tray item " + id);
 }
 
+std::vector<std::string> FakeTray::item_texts() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> texts;
+  for (const TrayItem& item : items_) texts.push_back(item.text);
+  return texts;
+}
+
+Status FakeTray::activate_item(const std::string& id) {
+  if (auto s = log_.record("tray activate " + id); !s) return s;
+  {
+    std::lock_guard lock(mutex_);
+    bool known = false;
+    for (const TrayItem& item : items_) known = known || item.id == id;
+    if (!known) return make_error("no tray item " + id);
+  }
+  click(id);
+  return {};
+}
+
 std::vector<TrayItem> FakeTray::items() const {
   std::lock_guard lock(mutex_);
   return items_;

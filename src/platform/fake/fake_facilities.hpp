@@ -42,6 +42,9 @@ class FakeTray : public Tray {
   Status create(const std::vector<TrayItem>& items, const Image* icon,
                 std::function<void(const std::string& id)> on_item) override;
   Status set_item_text(const std::string& id, const std::string& text) override;
+  std::vector<std::string> item_texts() override;
+  // Records "tray activate <id>", then clicks the item.
+  Status activate_item(const std::string& id) override;
 
   std::vector<TrayItem> items() const;
   bool has_icon() const;

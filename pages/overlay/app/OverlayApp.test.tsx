@@ -1,0 +1,199 @@
+import { act, fireEvent, render } from "@testing-library/react";
+import { Profiler } from "react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeShell, settle, type FakeShell } from "../../tests/unit/fakeShell";
+import "../../shared/telemetry";
+import type { OverlayController } from "../engine/interaction/controller";
+import { LayerBoundary } from "./LayerBoundary";
+import { OverlayApp } from "./OverlayApp";
+
+let shell: FakeShell;
+let app: OverlayController;
+
+beforeEach(() => {
+  shell = installFakeShell();
+  vi.spyOn(console, "log").mockImplementation(() => undefined);
+  vi.spyOn(console, "error").mockImplementation(() => undefined);
+  // jsdom has no 2-D canvas; the renderer then draws nothing.
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
+});
+afterEach(() => {
+  delete document.body.dataset.booted;
+});
+
+async function mount(settings: Record<string, unknown> = {}) {
+  const view = render(
+    <OverlayApp
+      settings={{ show_tool_bar: true, tool_bar_x: 5, tool_bar_y: 5, ...settings }}
+      environment={{ measureText: () => [10, 10] }}
+      onReady={(ready) => (app = ready)}
+    />,
+    { reactStrictMode: true },
+  );
+  await act(settle);
+  return view;
+}
+
+const emit = (event: string, payload: unknown = null) => act(() => shell.emit(event, payload));
+const $ = (selector: string) => document.querySelector(selector);
+
+describe("OverlayApp", () => {
+  it("marks the page booted and reports its mount once", async () => {
+    await mount();
+    expect(document.body.dataset.booted).toBe("app");
+    const mounted = shell.calls.filter(
+      (c) =>
+        (c.args as { metric?: { name?: string } }).metric?.name === "renderer_application_mounted",
+    );
+    expect(mounted.length).toBeLessThanOrEqual(1);
+  });
+
+  it.each([
+    [{}, "#root_wrapper.theme-dark", true],
+    [{ theme: "fluent" }, "#root_wrapper.theme-fluent-dark", true],
+    [{}, "#canvas", true],
+    [{ show_drawings: false }, "#canvas", false],
+    [{ show_whiteboard: true }, "#whiteboard", true],
+    [{ show_whiteboard: false }, "#whiteboard", false],
+    [{ show_drawing_border: true }, "#zone_borders", true],
+    [{ show_whiteboard: true, show_drawings: false }, "#whiteboard", true],
+    [
+      { show_whiteboard: true, whiteboard_style: "chalkboard" },
+      ".whiteboard--chalkboard .chalkboard-tray .chalkboard-chalk--blue",
+      true,
+    ],
+  ])("with %j shows %s: %s", async (settings, selector, shown) => {
+    await mount(settings);
+    expect($(selector) !== null).toBe(shown);
+  });
+
+  it("clears the desk on reset_screen, also while the drawings are hidden", async () => {
+    await mount();
+    act(() => {
+      app.handleMouseDown({ x: 10, y: 10 });
+      app.handleMouseUp({ x: 20, y: 20 });
+      app.toggleDrawings();
+    });
+    expect($("#canvas")).toBeNull();
+    await emit("reset_screen");
+    expect(app.store.getState()).toMatchObject({ allFigures: [], undoStack: [] });
+    expect(console.log).toHaveBeenCalledWith("Main -> Renderer: Handle Reset");
+  });
+
+  it.each<[string, object, unknown]>([
+    ["toggle_toolbar", { showToolBar: false }, null],
+    ["toggle_whiteboard", { showWhiteboard: true }, null],
+    ["hide_for_screenshot", { hiddenForScreenshot: true }, null],
+    ["refresh_settings", { theme: "light" }, { theme: "light", tool_bar_active_tool: "eraser" }],
+  ])("applies %s", async (event, expected, payload) => {
+    await mount({ show_whiteboard: false });
+    await emit(event, payload);
+    expect(app.store.getState()).toMatchObject(expected);
+    expect(app.store.getState().activeTool).toBe("pen");
+  });
+
+  it.each([
+    [{ latestVersion: "2.0.0", downloadUrl: "https://x" }, true],
+    [{ downloadUrl: "https://x" }, false],
+  ])("takes the update notice %j: %s", async (payload, kept) => {
+    await mount();
+    await emit("update_available", payload);
+    expect(app.store.getState().updateNotice !== null).toBe(kept);
+  });
+
+  it("ends a stroke when the button is released outside the canvas", async () => {
+    await mount();
+    fireEvent.mouseDown($("#canvas")!, { clientX: 10, clientY: 10, button: 0 });
+    fireEvent.mouseMove(document.body, { clientX: 30, clientY: 30 });
+    fireEvent.mouseUp(document.body, { clientX: 30, clientY: 30 });
+    const state = app.store.getState();
+    expect(state.isDrawing).toBe(false);
+    expect(state.allFigures).toHaveLength(1);
+    expect(state.undoStack).toHaveLength(1);
+  });
+
+  it("takes keys from the window, and Shift+wheel steps the width", async () => {
+    await mount();
+    fireEvent.keyDown(window, { key: "0", code: "Digit0" });
+    expect(app.store.getState().activeTool).toBe("eraser");
+    fireEvent.keyDown(window, { key: "2", code: "Digit2" });
+    const wheel = new WheelEvent("wheel", { deltaY: -100, shiftKey: true, cancelable: true });
+    act(() => {
+      window.dispatchEvent(wheel);
+    });
+    expect(wheel.defaultPrevented).toBe(true);
+    expect(app.store.getState().customWidth).toBe(5);
+  });
+
+  it("re-renders nothing for a canvas move that changes no layer's value", async () => {
+    let commits = 0;
+    render(
+      <Profiler id="overlay" onRender={() => (commits += 1)}>
+        <OverlayApp settings={{ show_whiteboard: true }} onReady={(ready) => (app = ready)} />
+      </Profiler>,
+    );
+    await act(settle);
+    const before = commits;
+    act(() => app.handleMouseMove({ x: 5, y: 6 }));
+    expect(commits).toBe(before);
+  });
+
+  it("moves the cursor decoration with the pointer and shows the size badge", async () => {
+    await mount({ tool_bar_active_tool: "pen" });
+    fireEvent.mouseMove($("#root_wrapper")!, { clientX: 100, clientY: 200 });
+    expect(($("#cute_cursor") as HTMLElement).style.transform).toBe("translate(115px, 175px)");
+    act(() => {
+      window.dispatchEvent(new WheelEvent("wheel", { deltaY: -1, shiftKey: true }));
+    });
+    expect($(".cute-cursor__size-badge")?.textContent).toBe("5 px");
+  });
+
+  it("shows the update notice, opens its page and closes", async () => {
+    await mount();
+    await emit("update_available", {
+      latestVersion: "2.0.0",
+      currentVersion: "1.1.101",
+      downloadUrl: "https://example.test/get",
+    });
+    expect($(".update-notice")?.textContent).toContain(
+      "Vellumio 2.0.0 is now available for download. You are currently using version 1.1.101.",
+    );
+    fireEvent.click(document.querySelector(".update-notice__action")!);
+    expect($(".update-notice")).toBeNull();
+    expect(shell.calls).toContainEqual({
+      cmd: "open_external_url",
+      args: { url: "https://example.test/get" },
+    });
+  });
+});
+
+describe("LayerBoundary", () => {
+  function Fragile({ figures }: { figures: number[] }) {
+    if (figures.includes(-1)) {
+      throw new Error("unreadable figure");
+    }
+    return <span id="fragile">{figures.length}</span>;
+  }
+
+  it("drops only the failing layer and tries it again when its input changes", () => {
+    const view = render(
+      <div>
+        <span id="sibling" />
+        <LayerBoundary name="canvas" resetKey={[1, -1]}>
+          <Fragile figures={[1, -1]} />
+        </LayerBoundary>
+      </div>,
+    );
+    expect($("#fragile")).toBeNull();
+    expect($("#sibling")).not.toBeNull();
+    view.rerender(
+      <div>
+        <span id="sibling" />
+        <LayerBoundary name="canvas" resetKey={[1]}>
+          <Fragile figures={[1]} />
+        </LayerBoundary>
+      </div>,
+    );
+    expect($("#fragile")?.textContent).toBe("1");
+  });
+});

@@ -1,0 +1,180 @@
+// The overlay page's root: builds the engine once from the start settings,
+// subscribes to the native events and the window's input, and renders the
+// layers in their stacking order.
+import { useEffect, useMemo, useState, type MouseEvent as ReactMouseEvent } from "react";
+import { markBooted, useNativeEvents } from "../../shared/plan";
+import { createTranslator, resolveLanguage } from "../../shared/telemetry";
+import { createOverlayController, type OverlayController } from "../engine/interaction/controller";
+import { isManipulating } from "../engine/interaction/pointer";
+import type { OverlayEnvironment } from "../engine/store/environment";
+import type { SettingsObject } from "../engine/store/settingsRules";
+import { CanvasLayer, RippleLayer, TextEditorLayer } from "../layers/DrawingLayers";
+import { CursorDecoration } from "../layers/CursorDecoration";
+import { ToolbarSlot } from "../layers/ToolbarSlot";
+import { UpdateNotice } from "../layers/UpdateNotice";
+import { DrawingBorder, Whiteboard } from "../layers/Whiteboard";
+import { pageEnvironment } from "./environment";
+import { LayerBoundary } from "./LayerBoundary";
+import { reportMetric } from "./startupMetrics";
+import { useOverlayState } from "./useOverlayState";
+
+export interface OverlayAppProps {
+  settings: SettingsObject;
+  // Replaces parts of the page environment (tests).
+  environment?: Partial<OverlayEnvironment>;
+  // Receives the engine once it is built (tests, the toolbar's later wiring).
+  onReady?: (app: OverlayController) => void;
+}
+
+let mountedReported = false;
+
+function pagePoint(event: MouseEvent | ReactMouseEvent) {
+  return { x: event.pageX ?? event.clientX ?? 0, y: event.pageY ?? event.clientY ?? 0 };
+}
+
+function useWindowInput(app: OverlayController) {
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => app.handleKeyDown(event);
+    const onKeyUp = (event: KeyboardEvent) => app.handleKeyUp(event);
+    const onBlur = () => app.handleWindowBlur();
+    // A gesture ends wherever the button is released, and follows the
+    // pointer over layers that lie above the canvas.
+    const inGesture = () => {
+      const state = app.store.getState();
+      return state.isDrawing || isManipulating(state);
+    };
+    const onMouseUp = (event: MouseEvent) => {
+      if (inGesture()) {
+        app.handleMouseUp(pagePoint(event));
+      }
+    };
+    const onMouseMove = (event: MouseEvent) => {
+      const onCanvas = (event.target as Element | null)?.tagName === "CANVAS";
+      if (!onCanvas && inGesture()) {
+        app.handleMouseMove(pagePoint(event));
+      }
+    };
+    const onWheel = (event: WheelEvent) => {
+      if (app.handleWheel(event)) {
+        event.preventDefault();
+      }
+    };
+    const onContextMenu = (event: Event) => event.preventDefault();
+    const onRightButton = (event: MouseEvent) => {
+      if (event.button === 2) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+    };
+    window.addEventListener("keydown", onKeyDown);
+    window.addEventListener("keyup", onKeyUp);
+    window.addEventListener("blur", onBlur);
+    window.addEventListener("mouseup", onMouseUp);
+    window.addEventListener("mousemove", onMouseMove);
+    window.addEventListener("wheel", onWheel, { passive: false });
+    window.addEventListener("contextmenu", onContextMenu);
+    window.addEventListener("mousedown", onRightButton, true);
+    return () => {
+      window.removeEventListener("keydown", onKeyDown);
+      window.removeEventListener("keyup", onKeyUp);
+      window.removeEventListener("blur", onBlur);
+      window.removeEventListener("mouseup", onMouseUp);
+      window.removeEventListener("mousemove", onMouseMove);
+      window.removeEventListener("wheel", onWheel);
+      window.removeEventListener("contextmenu", onContextMenu);
+      window.removeEventListener("mousedown", onRightButton, true);
+    };
+  }, [app]);
+}
+
+function UpdateNoticeLayer({ app }: { app: OverlayController }) {
+  const notice = useOverlayState(app.store, (s) => s.updateNotice);
+  const language = useOverlayState(app.store, (s) => s.language);
+  const systemLocale = useOverlayState(app.store, (s) => s.systemLocale);
+  const t = useMemo(
+    () => createTranslator(resolveLanguage(language, systemLocale)),
+    [language, systemLocale],
+  );
+  if (notice === null) {
+    return null;
+  }
+  return (
+    <UpdateNotice
+      notice={notice}
+      t={t}
+      onDownload={app.onDownloadUpdate}
+      onClose={app.onCloseUpdate}
+    />
+  );
+}
+
+export function OverlayApp({ settings, environment, onReady }: OverlayAppProps) {
+  const [app] = useState(() =>
+    createOverlayController(settings, { ...pageEnvironment(), ...environment }),
+  );
+  const store = app.store;
+
+  useEffect(() => app.connect(), [app]);
+  useEffect(() => {
+    onReady?.(app);
+  }, [app, onReady]);
+  useEffect(() => {
+    markBooted("app");
+    if (!mountedReported) {
+      mountedReported = true;
+      reportMetric("renderer_application_mounted");
+    }
+  }, []);
+
+  useNativeEvents(() => ({
+    onResetScreen: app.handleReset,
+    onToggleToolbar: app.toggleToolbar,
+    onToggleWhiteboard: app.handleToggleWhiteboard,
+    onRefreshSettings: app.applyRefreshedSettings,
+    onHideForScreenshot: app.hideForScreenshot,
+    onShowAfterScreenshot: app.showAfterScreenshot,
+    onUpdateAvailable: app.updateAvailable,
+  }));
+  useWindowInput(app);
+
+  const theme = useOverlayState(store, (s) => s.theme);
+  const showDrawingBorder = useOverlayState(store, (s) => s.showDrawingBorder);
+  const showWhiteboard = useOverlayState(store, (s) => s.showWhiteboard);
+  const whiteboardStyle = useOverlayState(store, (s) => s.whiteboardStyle);
+  const backgroundColor = useOverlayState(store, (s) => s.whiteboardBackgroundColor);
+  const patternColor = useOverlayState(store, (s) => s.whiteboardPatternColor);
+  const patternStyle = useOverlayState(store, (s) => s.whiteboardPatternStyle);
+  const showDrawings = useOverlayState(store, (s) => s.showDrawings);
+  const showToolbar = useOverlayState(store, (s) => s.showToolBar && !s.hiddenForScreenshot);
+
+  return (
+    <div
+      id="root_wrapper"
+      className={`theme-${theme}`}
+      onMouseMove={(event) => app.setMouseCoordinates(pagePoint(event))}
+      onContextMenu={(event) => event.preventDefault()}
+    >
+      {showDrawingBorder && <DrawingBorder />}
+      {showWhiteboard && (
+        <Whiteboard
+          whiteboardStyle={whiteboardStyle}
+          backgroundColor={backgroundColor}
+          patternColor={patternColor}
+          patternStyle={patternStyle}
+        />
+      )}
+      {showDrawings && <RippleLayer app={app} />}
+      {showDrawings && <TextEditorLayer app={app} />}
+      <LayerBoundary name="cursor">
+        <CursorDecoration app={app} />
+      </LayerBoundary>
+      {showDrawings && <CanvasLayer app={app} />}
+      {showToolbar && (
+        <LayerBoundary name="toolbar">
+          <ToolbarSlot app={app} />
+        </LayerBoundary>
+      )}
+      <UpdateNoticeLayer app={app} />
+    </div>
+  );
+}

@@ -1,0 +1,15 @@
+// The engine's environment in the page: the real facade, clock and canvas.
+import { measureTextFigure, nextRecordId } from "../engine/store/engineApi";
+import type { OverlayEnvironment } from "../engine/store/environment";
+
+export function pageEnvironment(): OverlayEnvironment {
+  return {
+    bridge: window.electronAPI,
+    now: () => Date.now(),
+    random: () => Math.random(),
+    newId: nextRecordId,
+    log: (line) => console.log(line),
+    logError: (line, error) => console.error(line, error),
+    measureText: (text, widthIndex, options) => measureTextFigure(text, widthIndex, options),
+  };
+}

@@ -1,0 +1,12 @@
+// Narrow subscriptions to the overlay store: a component re-renders only when
+// the value it selects changes, so pointer moves re-render only what they touch.
+import { useSyncExternalStore } from "react";
+import type { Store } from "../engine/store/createStore";
+import type { OverlayState } from "../engine/store/overlayState";
+
+export function useOverlayState<T>(
+  store: Store<OverlayState>,
+  select: (state: OverlayState) => T,
+): T {
+  return useSyncExternalStore(store.subscribe, () => select(store.getState()));
+}

@@ -1,0 +1,91 @@
+// One Shift+wheel notch: which size it changes and the next value.
+
+export const STROKE_TOOLS = ["pen", "highlighter", "line", "arrow", "rectangle", "oval"] as const;
+
+export type SizeTarget = "text" | "stroke";
+
+export interface SizeStep {
+  nextValue: number;
+  unit: "px" | "pt";
+  label: string;
+}
+
+// Up (delta below 0, wheel turned away from the user) is +1; a horizontal
+// wheel counts when there is no vertical movement.
+export function wheelStepDirection(event: { deltaY?: number; deltaX?: number }): -1 | 0 | 1 {
+  const vertical = event.deltaY ?? 0;
+  const delta = vertical !== 0 && !Number.isNaN(vertical) ? vertical : (event.deltaX ?? 0);
+  if (delta < 0) {
+    return 1;
+  }
+  if (delta > 0) {
+    return -1;
+  }
+  return 0;
+}
+
+export function resolveSizeTarget(input: {
+  activeTool: string;
+  activeFigure?: { type: string } | null;
+}): SizeTarget | null {
+  if (input.activeTool === "text") {
+    return "text";
+  }
+  if (input.activeTool === "select") {
+    if (!input.activeFigure) {
+      return null;
+    }
+    return input.activeFigure.type === "text" ? "text" : "stroke";
+  }
+  return (STROKE_TOOLS as readonly string[]).includes(input.activeTool) ? "stroke" : null;
+}
+
+const FONT_SIZE_MIN = 8;
+const FONT_SIZE_MAX = 120;
+const FONT_SIZE_FALLBACK = 42;
+const STROKE_MIN = 1;
+const STROKE_MAX = 72;
+const STROKE_FALLBACK = 12;
+
+function finiteOr(value: unknown, fallback: number): number {
+  return typeof value === "number" && Number.isFinite(value) ? value : fallback;
+}
+
+// Rounded (halves upwards) and held within [low, high]; a value that is not a
+// number gives the fallback.
+function normalise(value: unknown, low: number, high: number, fallback: number): number {
+  if (typeof value !== "number" || Number.isNaN(value)) {
+    return fallback;
+  }
+  return Math.min(high, Math.max(low, Math.round(value)));
+}
+
+export interface SizeStepInput {
+  target: SizeTarget | null | undefined;
+  direction: number;
+  currentStrokeWidth?: unknown;
+  currentFontSize?: unknown;
+  minStrokeWidth?: number;
+  maxStrokeWidth?: number;
+  minFontSize?: number;
+  maxFontSize?: number;
+}
+
+export function computeSizeStep(input: SizeStepInput): SizeStep | null {
+  const direction = Math.sign(finiteOr(input.direction, 0));
+  if (!input.target || direction === 0) {
+    return null;
+  }
+  if (input.target === "text") {
+    const low = finiteOr(input.minFontSize, FONT_SIZE_MIN);
+    const high = finiteOr(input.maxFontSize, FONT_SIZE_MAX);
+    const current = normalise(input.currentFontSize, low, high, FONT_SIZE_FALLBACK);
+    const nextValue = normalise(current + direction, low, high, current);
+    return { nextValue, unit: "pt", label: `${nextValue} pt` };
+  }
+  const low = finiteOr(input.minStrokeWidth, STROKE_MIN);
+  const high = finiteOr(input.maxStrokeWidth, STROKE_MAX);
+  const current = normalise(input.currentStrokeWidth, low, high, STROKE_FALLBACK);
+  const nextValue = normalise(current + direction, low, high, current);
+  return { nextValue, unit: "px", label: `${nextValue} px` };
+}

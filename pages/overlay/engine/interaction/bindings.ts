@@ -1,0 +1,53 @@
+// Page key bindings: accelerator texts such as "Control+Shift+B", matched
+// against a key press with exact modifiers.
+export interface KeyPress {
+  key: string;
+  code: string;
+  ctrlKey: boolean;
+  shiftKey: boolean;
+  altKey: boolean;
+  metaKey: boolean;
+  repeat: boolean;
+}
+
+export interface ParsedBinding {
+  wantMeta: boolean;
+  wantCtrl: boolean;
+  wantAlt: boolean;
+  wantShift: boolean;
+  mainKey: string;
+}
+
+export const NO_BINDING = "[NULL]";
+
+export function parseBinding(binding: string): ParsedBinding {
+  const tokens = binding.split("+");
+  return {
+    wantMeta: tokens.includes("Meta"),
+    wantCtrl: tokens.includes("Control"),
+    wantAlt: tokens.includes("Alt"),
+    wantShift: tokens.includes("Shift"),
+    mainKey: tokens[tokens.length - 1] ?? "",
+  };
+}
+
+export function keyNameOf(press: Pick<KeyPress, "key" | "code">): string {
+  if (press.key === " " || press.code === "Space") {
+    return "SPACE";
+  }
+  return (press.key ?? "").toUpperCase();
+}
+
+export function matchesBinding(press: KeyPress, binding: string | null | undefined): boolean {
+  if (press.repeat || !binding || binding === NO_BINDING) {
+    return false;
+  }
+  const wanted = parseBinding(binding);
+  return (
+    wanted.mainKey.toUpperCase() === keyNameOf(press) &&
+    press.metaKey === wanted.wantMeta &&
+    press.ctrlKey === wanted.wantCtrl &&
+    press.shiftKey === wanted.wantShift &&
+    press.altKey === wanted.wantAlt
+  );
+}

@@ -1,0 +1,143 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { COLOR_PALETTE, restoreDefaultColors, type Figure } from "../store/engineApi";
+import { createDriver, type Driver } from "./testDriver";
+
+let driver: Driver;
+beforeEach(() => {
+  vi.useFakeTimers();
+  driver = createDriver({ tool_bar_active_tool: "select", max_stroke_width: 100 });
+});
+afterEach(() => {
+  driver.disconnect();
+  restoreDefaultColors();
+  vi.useRealTimers();
+});
+
+const state = () => driver.app.store.getState();
+
+function place(figure: Record<string, unknown>, selected = true): Figure {
+  const record = {
+    id: 42,
+    colorIndex: 1,
+    widthIndex: 1,
+    rainbowColorDeg: 0,
+    ratio: 1,
+    points: [
+      [0, 0],
+      [50, 50],
+    ],
+    ...figure,
+  } as unknown as Figure;
+  driver.app.model.set({
+    allFigures: [record],
+    activeFigureInfo: selected
+      ? { id: 42, x: 0, y: 0, dragging: false, resizing: false, resizingDotName: null }
+      : null,
+  });
+  return record;
+}
+
+const TEXT = {
+  type: "text",
+  text: "abc",
+  points: [[10, 10]],
+  scale: 2,
+  width: 30,
+  height: 42,
+  fontSize: 42,
+  fontFamily: "Excalifont",
+};
+
+describe("choice handlers", () => {
+  it.each([
+    [12, 12, 2],
+    [0.4, 1, 0],
+    [10, 10, 1],
+    [150, 100, 3],
+  ])("a custom width of %s gives width %s and index %s", (value, width, index) => {
+    const figure = place({ type: "line", strokeWidth: 4 });
+    driver.app.handleChangeCustomWidth(value);
+    expect(state()).toMatchObject({ customWidth: width, activeWidthIndex: index });
+    expect(figure).toMatchObject({ strokeWidth: width, widthIndex: index });
+  });
+
+  it("measures a selected text again for a width preset and resets its scale", () => {
+    const figure = place(TEXT);
+    driver.app.handleChangeWidth(3);
+    expect(figure).toMatchObject({ widthIndex: 3, scale: 1, width: 30, height: 42 });
+    expect(state().customWidth).toBe(16);
+  });
+
+  it("replaces a selected text by an edited copy for new text settings", () => {
+    const figure = place(TEXT);
+    driver.app.handleChangeTextSettings({
+      fontFamily: "Inter",
+      fontSize: 60,
+      bold: true,
+      italic: false,
+      underline: true,
+      strikethrough: false,
+    });
+    const [copy] = state().allFigures;
+    expect(copy).not.toBe(figure);
+    expect(copy).toMatchObject({ fontFamily: "Inter", fontSize: 60, height: 60, underline: true });
+    expect(figure).toMatchObject({ fontSize: 42 });
+  });
+
+  it("lays arrow settings over the selected arrow's own", () => {
+    place({ type: "arrow", arrowSettings: { doubleHead: true, headType: "circle" } });
+    driver.app.handleChangeArrowSettings({ doubleHead: false, headType: "diamond" });
+    expect(state().allFigures[0]).toMatchObject({
+      arrowSettings: { doubleHead: false, headType: "diamond" },
+    });
+  });
+
+  it("keeps the look of figures that carry no colour of their own under a new custom colour", () => {
+    const bare = place({ type: "line", colorIndex: 3 }, false);
+    delete (bare as { color?: string }).color;
+    driver.app.handleChangeCustomColor(3, "#abcdef");
+    expect(bare).toMatchObject({ color: "#2BFB00", highlighterColor: "#2BFB0070" });
+    expect(COLOR_PALETTE[3]).toMatchObject({ color: "#abcdef", highlighterColor: "#abcdef70" });
+    expect(state()).toMatchObject({ activeColorIndex: 3, customColors: { 3: "#abcdef" } });
+  });
+
+  it("colours the selected figure with a custom colour", () => {
+    const figure = place({ type: "line", colorIndex: 1, color: "#00BBFB" });
+    driver.app.handleChangeCustomColor(5, "#102030");
+    expect(figure).toMatchObject({
+      colorIndex: 5,
+      color: "#102030",
+      highlighterColor: "#10203070",
+    });
+  });
+
+  it("does nothing for the active tool again, and keeps an open editor open", () => {
+    driver.app.handleChangeTool("text");
+    driver.down(10, 10);
+    driver.app.handleChangeTool("text");
+    driver.app.handleChangeTool("pen");
+    expect(state().textEditorContainer).not.toBeNull();
+    expect(state().lastActiveFigure).toBe("pen");
+  });
+});
+
+describe("the hover cursor", () => {
+  it("shows move over a figure with the select tool, at most once per 50 ms", () => {
+    place(
+      {
+        type: "line",
+        points: [
+          [0, 0],
+          [100, 0],
+        ],
+      },
+      false,
+    );
+    driver.move(50, 0);
+    expect(state().cursorType).toBe("move");
+    driver.move(50, 200);
+    expect(state().cursorType).toBe("move");
+    vi.advanceTimersByTime(50);
+    expect(state().cursorType).toBe("crosshair");
+  });
+});

@@ -1,0 +1,180 @@
+// The toolbar's choice handlers. None of them makes an undo record; those that
+// touch the selected figure change it in place or replace it by a copy.
+import {
+  applyCustomColor,
+  FIGURE_TOOLS,
+  type Figure,
+  type TextFigure,
+  type TextStyle,
+} from "../store/engineApi";
+import type { OverlayModel } from "../store/overlayStore";
+import type {
+  ArrowSettings,
+  LineStyle,
+  OverlayState,
+  RainbowSettings,
+  ShapeSettings,
+  TextSettings,
+  Tool,
+} from "../store/overlayState";
+import { selectedFigure } from "../store/overlayState";
+import {
+  clampStrokeWidth,
+  colorPairOf,
+  nearestWidthIndex,
+  penWidthOf,
+} from "../store/settingsRules";
+import { markChanged } from "./figureChanges";
+
+export function createChoiceHandlers(model: OverlayModel) {
+  const { env, get, set } = model;
+
+  const republish = (state: OverlayState) => ({ allFigures: [...state.allFigures] });
+
+  function replaceSelected(state: OverlayState, figure: Figure, copy: Figure) {
+    return { allFigures: state.allFigures.map((f) => (f === figure ? copy : f)) };
+  }
+
+  function measure(figure: TextFigure, widthIndex: number, settings: TextStyle) {
+    return env.measureText(figure.text, widthIndex, {
+      fontSize: settings.fontSize,
+      fontFamily: settings.fontFamily,
+      bold: settings.bold,
+      italic: settings.italic,
+    });
+  }
+
+  return {
+    handleChangeTool(tool: Tool) {
+      const state = get();
+      if (tool === state.activeTool) {
+        return;
+      }
+      const patch: Partial<OverlayState> = { activeFigureInfo: null, activeTool: tool };
+      if (tool === "text" && state.activeColorIndex === 0) {
+        patch.activeColorIndex = 1;
+      }
+      if ((FIGURE_TOOLS as readonly string[]).includes(tool)) {
+        patch.lastActiveFigure = tool;
+      }
+      set(patch);
+    },
+
+    handleChangeColor(index: number) {
+      const state = get();
+      const figure = selectedFigure(state);
+      if (figure !== null) {
+        Object.assign(figure, { colorIndex: index }, colorPairOf(index));
+        markChanged(figure);
+      }
+      set({ activeColorIndex: index, ...(figure !== null ? republish(state) : {}) });
+    },
+
+    handleChangeCustomColor(index: number, color: string) {
+      const state = get();
+      const customColors = { ...state.customColors, [index]: color };
+      const figure = selectedFigure(state);
+      if (figure !== null) {
+        Object.assign(figure, { colorIndex: index, color, highlighterColor: `${color}70` });
+        markChanged(figure);
+      }
+      // Figures of this index without colours of their own keep their look.
+      const before = colorPairOf(index);
+      for (const other of state.allFigures) {
+        if (other.colorIndex === index && !other.color) {
+          Object.assign(other, before);
+          markChanged(other);
+        }
+      }
+      applyCustomColor(index, color);
+      set({ customColors, activeColorIndex: index, ...republish(state) });
+      void model.saver.save({ custom_colors: customColors });
+    },
+
+    handleChangeWidth(index: number) {
+      const state = get();
+      const width = clampStrokeWidth(penWidthOf(index), state.maxStrokeWidth);
+      const figure = selectedFigure(state);
+      if (figure !== null) {
+        figure.widthIndex = index;
+        if (figure.type === "text") {
+          const [w, h] = measure(figure, index, figure);
+          Object.assign(figure, { width: w, height: h, scale: 1 });
+        } else {
+          figure.strokeWidth = width;
+        }
+        markChanged(figure);
+      }
+      set({
+        activeWidthIndex: index,
+        customWidth: width,
+        ...(figure !== null ? republish(state) : {}),
+      });
+    },
+
+    handleChangeCustomWidth(value: number) {
+      const state = get();
+      const width = clampStrokeWidth(value, state.maxStrokeWidth);
+      const index = nearestWidthIndex(width);
+      const figure = selectedFigure(state);
+      const touches = figure !== null && figure.type !== "text";
+      if (touches) {
+        Object.assign(figure, { widthIndex: index, strokeWidth: width });
+        markChanged(figure);
+      }
+      set({ activeWidthIndex: index, customWidth: width, ...(touches ? republish(state) : {}) });
+    },
+
+    handleChangeTextSettings(settings: TextSettings) {
+      const state = get();
+      const figure = selectedFigure(state);
+      if (figure === null || figure.type !== "text") {
+        set({ textSettings: settings });
+        return;
+      }
+      const copy: TextFigure = { ...figure, ...settings };
+      if (settings.fontSize || settings.fontFamily || settings.bold || settings.italic) {
+        const [w, h] = measure(copy, copy.widthIndex, copy);
+        Object.assign(copy, { width: w, height: h });
+      }
+      set({ textSettings: settings, ...replaceSelected(state, figure, copy) });
+    },
+
+    handleChangeArrowSettings(settings: ArrowSettings) {
+      const state = get();
+      const figure = selectedFigure(state);
+      if (figure === null || figure.type !== "arrow") {
+        set({ arrowSettings: settings });
+        return;
+      }
+      const copy = { ...figure, arrowSettings: { ...figure.arrowSettings, ...settings } } as Figure;
+      set({ arrowSettings: settings, ...replaceSelected(state, figure, copy) });
+    },
+
+    handleChangeShapeSettings(settings: ShapeSettings) {
+      const state = get();
+      const figure = selectedFigure(state);
+      if (figure === null || (figure.type !== "rectangle" && figure.type !== "oval")) {
+        set({ shapeSettings: settings });
+        return;
+      }
+      const copy = { ...figure, shapeSettings: { ...figure.shapeSettings, ...settings } } as Figure;
+      set({ shapeSettings: settings, ...replaceSelected(state, figure, copy) });
+    },
+
+    handleChangeLineStyle(lineStyle: LineStyle) {
+      const state = get();
+      const figure = selectedFigure(state);
+      if (figure === null || !["line", "arrow", "rectangle", "oval"].includes(figure.type)) {
+        set({ lineStyle });
+        return;
+      }
+      const copy = { ...figure, lineStyle } as Figure;
+      set({ lineStyle, ...replaceSelected(state, figure, copy) });
+    },
+
+    handleChangeRainbowSettings(rainbowSettings: RainbowSettings) {
+      set({ rainbowSettings });
+    },
+  };
+}

@@ -1,0 +1,54 @@
+// Everything the overlay page does, without React: the model, the root
+// operations, the pointer, keyboard and wheel handlers. The page's components
+// call these; a test drives them directly.
+import { createOverlayModel, createRootOperations, type OverlayModel } from "../store/overlayStore";
+import type { OverlayEnvironment } from "../store/environment";
+import type { SettingsObject } from "../store/settingsRules";
+import { createChoiceHandlers } from "./choices";
+import { createEditingHandlers } from "./editing";
+import { createKeyboard, pageBindingsOf } from "./keyboard";
+import { createPointerHandlers } from "./pointer";
+import { createSizeWheel } from "./sizeWheel";
+
+export function createOverlayController(settings: SettingsObject, env: OverlayEnvironment) {
+  const model: OverlayModel = createOverlayModel(settings, env);
+  const root = createRootOperations(model);
+  const choices = createChoiceHandlers(model);
+  const editing = createEditingHandlers(model);
+  const pointer = createPointerHandlers(model);
+  const wheel = createSizeWheel(model, choices);
+  const keyboard = createKeyboard(model, pageBindingsOf(settings), root, choices, editing);
+  return {
+    model,
+    store: model.store,
+    ...root,
+    ...choices,
+    ...editing,
+    handleMouseDown: pointer.handleMouseDown,
+    handleMouseMove: pointer.handleMouseMove,
+    handleMouseUp: pointer.handleMouseUp,
+    handleWheel: wheel.handleWheel,
+    setMouseCoordinates(mouseCoordinates: { x: number; y: number }) {
+      model.set({ mouseCoordinates });
+    },
+    ...keyboard,
+    // Sends a pending toolbar save now (the toolbar's close button uses it).
+    flushPendingSave: () => model.saver.flush(),
+    updateRainbowColorDeg(rainbowColorDeg: number) {
+      // Stored without a notification: the canvas reports it while drawing.
+      model.store.getState().rainbowColorDeg = rainbowColorDeg;
+    },
+    // Starts the debounced save; the answer stops it and every timer. Nothing
+    // is saved for the state the page starts with.
+    connect(): () => void {
+      const stopSaving = model.saver.watch();
+      return () => {
+        stopSaving();
+        pointer.dispose();
+        wheel.dispose();
+      };
+    },
+  };
+}
+
+export type OverlayController = ReturnType<typeof createOverlayController>;

@@ -1,0 +1,2 @@
+// Figures are changed in place; the renderer's caches learn of it here.
+export { markFigureChanged as markChanged } from "../store/engineApi";

@@ -1,0 +1,260 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { Figure } from "../store/engineApi";
+import { matchesBinding, type KeyPress } from "./bindings";
+import { createDriver, type Driver } from "./testDriver";
+
+function press(key: string, options: Partial<KeyPress> = {}): KeyPress {
+  return {
+    key,
+    code: "",
+    ctrlKey: false,
+    shiftKey: false,
+    altKey: false,
+    metaKey: false,
+    repeat: false,
+    ...options,
+  };
+}
+
+describe("matchesBinding", () => {
+  it.each([
+    ["Control+B", press("b", { ctrlKey: true }), true],
+    ["Control+B", press("B", { ctrlKey: true, shiftKey: true }), false],
+    ["Control+Shift+B", press("b", { ctrlKey: true }), false],
+    ["Control+Shift+B", press("B", { ctrlKey: true, shiftKey: true }), true],
+    ["Control+B", press("b", { ctrlKey: true, repeat: true }), false],
+    ["Control+B", press("b", { metaKey: true }), false],
+    ["CmdOrCtrl+B", press("b", { ctrlKey: true }), false],
+    ["[NULL]", press("[NULL]"), false],
+    ["", press("", {}), false],
+    ["Control+Space", press(" ", { ctrlKey: true, code: "Space" }), true],
+    ["Control+,", press(",", { ctrlKey: true }), true],
+    ["Alt+Meta+K", press("k", { altKey: true, metaKey: true }), true],
+  ])("%j against %j is %s", (binding, event, expected) => {
+    expect(matchesBinding(event, binding)).toBe(expected);
+  });
+});
+
+const SETTINGS = {
+  tool_bar_active_tool: "pen",
+  show_tool_bar: true,
+  show_whiteboard: false,
+  key_binding_show_hide_toolbar: "Control+B",
+  key_binding_show_hide_whiteboard: "Control+K",
+  key_binding_show_hide_drawings: "Control+I",
+  key_binding_clear_desk: "Control+L",
+  key_binding_open_settings: "Control+,",
+  key_binding_toggle_toolbar_orientation: "Control+Space",
+  app_scale: 100,
+};
+
+let driver: Driver;
+beforeEach(() => {
+  vi.useFakeTimers();
+  driver = createDriver(SETTINGS);
+});
+afterEach(() => {
+  driver.disconnect();
+  vi.useRealTimers();
+});
+
+const state = () => driver.app.store.getState();
+
+function selectRectangle(): Figure {
+  const figure: Figure = {
+    id: 7,
+    type: "rectangle",
+    colorIndex: 1,
+    widthIndex: 1,
+    strokeWidth: 8,
+    rainbowColorDeg: 0,
+    ratio: 1,
+    points: [
+      [0, 0],
+      [100, 100],
+    ],
+  };
+  driver.app.model.set({
+    allFigures: [figure],
+    activeFigureInfo: {
+      id: 7,
+      x: 0,
+      y: 0,
+      dragging: false,
+      resizing: false,
+      resizingDotName: null,
+    },
+  });
+  return figure;
+}
+
+describe("fixed keys", () => {
+  it.each([
+    ["1", {}, { activeTool: "select" }],
+    ["4", {}, { activeTool: "line", lastActiveFigure: "line" }],
+    ["7", {}, { activeTool: "oval" }],
+    ["8", {}, { activeTool: "text" }],
+    ["9", { ctrl: true }, { activeTool: "laser" }],
+    ["0", {}, { activeTool: "eraser" }],
+    ["3", { ctrl: true }, { activeColorIndex: 2, activeTool: "pen" }],
+    ["!", { shift: true, code: "Digit1" }, { activeWidthIndex: 0, customWidth: 4 }],
+    ["@", { shift: true, code: "Digit2" }, { activeWidthIndex: 1, customWidth: 8 }],
+    ["3", { shift: true, code: "Numpad3" }, { activeWidthIndex: 2, customWidth: 12 }],
+    ["=", { ctrl: true, code: "Equal" }, { appScale: 105 }],
+    ["-", { ctrl: true, code: "Minus" }, { appScale: 95 }],
+    ["+", { meta: true, code: "NumpadAdd" }, { appScale: 105 }],
+    ["=", { ctrl: true, alt: true, code: "Equal" }, { appScale: 100 }],
+  ])("%j with %j gives %j", (key, options, expected) => {
+    driver.key(key, options);
+    expect(state()).toMatchObject(expected);
+  });
+
+  it("sends app_scale alone, also when it stays at the end of the range", () => {
+    driver.app.model.set({ appScale: 200 });
+    driver.key("=", { ctrl: true, code: "Equal" });
+    expect(driver.bridge.callsOf("invokeSetSettings")).toEqual([[{ app_scale: 200 }]]);
+  });
+
+  it.each([
+    ["ArrowLeft", {}, [-2, 0]],
+    ["ArrowDown", { shift: true }, [0, 10]],
+    ["ArrowUp", { ctrl: true }, [0, -2]],
+  ])("nudges the selection with %s %j", (key, options, [dx, dy]) => {
+    const figure = selectRectangle();
+    driver.key(key, options);
+    expect(figure.points[0]).toEqual([dx, dy]);
+    expect(state().undoStack).toEqual([]);
+  });
+
+  it("drops the selection with Ctrl+Z first, and undoes only with the next Ctrl+Z", () => {
+    driver.stroke([10, 10], [20, 20]);
+    selectRectangle();
+    driver.app.model.set({ allFigures: [...state().allFigures] });
+    driver.key("z", { ctrl: true });
+    expect(state().activeFigureInfo).toBeNull();
+    expect(state().undoStack).toHaveLength(1);
+  });
+
+  it("hides the overlay with two lone Escapes within 300 ms, not with a held one", () => {
+    driver.key("Escape");
+    driver.key("Escape", { repeat: true });
+    expect(driver.bridge.callsOf("invokeHideApp")).toEqual([]);
+    vi.advanceTimersByTime(200);
+    driver.key("Escape");
+    expect(driver.bridge.callsOf("invokeHideApp")).toHaveLength(1);
+    expect(driver.logs).toContain("Renderer -> Main: Invoke Hide App");
+  });
+
+  it("starts the double-Escape memory only after the selection is gone", () => {
+    selectRectangle();
+    driver.key("Escape");
+    vi.advanceTimersByTime(200);
+    driver.key("Escape");
+    expect(driver.bridge.callsOf("invokeHideApp")).toEqual([]);
+    vi.advanceTimersByTime(200);
+    driver.key("Escape");
+    expect(driver.bridge.callsOf("invokeHideApp")).toHaveLength(1);
+  });
+
+  it("ignores everything but the scale keys while a stroke is drawn", () => {
+    driver.down(10, 10);
+    driver.key("z", { ctrl: true });
+    driver.key("0");
+    driver.key("=", { ctrl: true, code: "Equal" });
+    expect(state()).toMatchObject({ activeTool: "pen", appScale: 105, isDrawing: true });
+  });
+
+  it("leaves every key to an open text editor", () => {
+    driver.app.handleChangeTool("text");
+    driver.down(10, 10);
+    driver.key("0");
+    driver.key("l", { ctrl: true });
+    expect(state().activeTool).toBe("text");
+    expect(driver.logs).not.toContain("Main -> Renderer: Handle Reset");
+  });
+
+  it.each([
+    ["an input", () => document.createElement("input")],
+    ["a text area", () => document.createElement("textarea")],
+    [
+      "an editable element",
+      () => ({ tagName: "DIV", isContentEditable: true }) as unknown as EventTarget,
+    ],
+  ])("leaves keys typed into %s alone", (_name, make) => {
+    const figure = selectRectangle();
+    const target = make();
+    driver.key("Backspace", { target });
+    driver.key("0", { target });
+    expect(state().allFigures).toEqual([figure]);
+    expect(state().activeTool).toBe("pen");
+  });
+
+  it("releases Shift when the window loses the focus", () => {
+    driver.key("Shift", { shift: true, code: "ShiftLeft" });
+    expect(state().isShiftPressed).toBe(true);
+    driver.app.handleWindowBlur();
+    expect(state().isShiftPressed).toBe(false);
+  });
+});
+
+describe("bindings", () => {
+  it.each([
+    ["b", { ctrl: true }, "Main -> Renderer: Toggle Toolbar", { showToolBar: false }],
+    ["k", { ctrl: true }, "Main -> Renderer: Toggle Whiteboard", { showWhiteboard: true }],
+    ["l", { ctrl: true }, "Main -> Renderer: Handle Reset", {}],
+    [
+      " ",
+      { ctrl: true, code: "Space" },
+      "Main -> Renderer: Toggle Toolbar Orientation",
+      { orientation: "vertical" },
+    ],
+    [",", { ctrl: true }, "Renderer -> Main: Invoke Open Settings", {}],
+  ])("%j with %j runs its action", (key, options, line, expected) => {
+    const result = driver.key(key, options);
+    expect(result.defaultPrevented).toBe(true);
+    expect(driver.logs).toContain(line);
+    expect(state()).toMatchObject(expected);
+  });
+
+  it("acts once for a held key", () => {
+    driver.key("b", { ctrl: true });
+    driver.key("b", { ctrl: true, repeat: true });
+    expect(state().showToolBar).toBe(false);
+  });
+
+  it("with the drawings hidden, still toggles them back but never clears the desk or picks tools", () => {
+    driver.stroke([10, 10], [20, 20]);
+    driver.key("i", { ctrl: true });
+    expect(state().showDrawings).toBe(false);
+    driver.key("l", { ctrl: true });
+    driver.key("0");
+    expect(state().allFigures).toHaveLength(1);
+    expect(state().activeTool).toBe("pen");
+    driver.key("i", { ctrl: true });
+    expect(state().showDrawings).toBe(true);
+  });
+
+  it("follows a refreshed orientation binding", () => {
+    driver.app.applyRefreshedSettings({ key_binding_toggle_toolbar_orientation: "Control+O" });
+    driver.key(" ", { ctrl: true, code: "Space" });
+    expect(state().orientation).toBe("horizontal");
+    driver.key("o", { ctrl: true });
+    expect(state().orientation).toBe("vertical");
+  });
+
+  it("keeps the toolbar binding of the start settings after a refresh", () => {
+    driver.app.applyRefreshedSettings({ key_binding_show_hide_toolbar: "Control+J" });
+    driver.key("b", { ctrl: true });
+    expect(state().showToolBar).toBe(false);
+  });
+
+  it("takes Shift+2 as a width and tries no binding", () => {
+    const shiftBinding = createDriver({ ...SETTINGS, key_binding_show_hide_toolbar: "Shift+@" });
+    shiftBinding.key("@", { shift: true, code: "Digit2" });
+    expect(shiftBinding.app.store.getState()).toMatchObject({
+      activeWidthIndex: 1,
+      showToolBar: true,
+    });
+    shiftBinding.disconnect();
+  });
+});

@@ -1,0 +1,222 @@
+// The overlay's keys: fixed keys for tools, colours, widths and editing, and
+// the page bindings read from the settings.
+import type { OverlayModel, RootOperations } from "../store/overlayStore";
+import { selectedFigure, TOOLS, type Tool } from "../store/overlayState";
+import { APP_SCALE_STEPS } from "../store/settingsRules";
+import { matchesBinding, type KeyPress } from "./bindings";
+import type { createChoiceHandlers } from "./choices";
+import type { createEditingHandlers, NudgeDirection } from "./editing";
+import { isManipulating } from "./pointer";
+
+export const DOUBLE_ESCAPE_MS = 300;
+
+export interface KeyEventLike extends KeyPress {
+  target?: EventTarget | null;
+  preventDefault(): void;
+}
+
+// The five bindings that are fixed from the start settings.
+export interface PageBindings {
+  toolbar: string;
+  whiteboard: string;
+  drawings: string;
+  clearDesk: string;
+  openSettings: string;
+}
+
+export function pageBindingsOf(settings: Record<string, unknown>): PageBindings {
+  const text = (value: unknown) => (typeof value === "string" ? value : "");
+  return {
+    toolbar: text(settings.key_binding_show_hide_toolbar),
+    whiteboard: text(settings.key_binding_show_hide_whiteboard),
+    drawings: text(settings.key_binding_show_hide_drawings),
+    clearDesk: text(settings.key_binding_clear_desk),
+    openSettings: text(settings.key_binding_open_settings),
+  };
+}
+
+// Keys typed into a field of the page (the colour input, a text box, any
+// editable element) belong to that field.
+export function isTypingTarget(target: EventTarget | null | undefined): boolean {
+  if (target === null || target === undefined || typeof target !== "object") {
+    return false;
+  }
+  const element = target as { tagName?: unknown; isContentEditable?: unknown };
+  const tag = typeof element.tagName === "string" ? element.tagName.toUpperCase() : "";
+  return (
+    tag === "INPUT" || tag === "TEXTAREA" || tag === "SELECT" || element.isContentEditable === true
+  );
+}
+
+export function appScaleDirection(press: KeyPress): 1 | -1 | 0 {
+  if (!(press.ctrlKey || press.metaKey) || press.altKey || press.repeat) {
+    return 0;
+  }
+  if (["Equal", "NumpadAdd"].includes(press.code) || press.key === "+" || press.key === "=") {
+    return 1;
+  }
+  if (["Minus", "NumpadSubtract"].includes(press.code) || press.key === "-" || press.key === "_") {
+    return -1;
+  }
+  return 0;
+}
+
+const WIDTH_KEYS: Partial<Record<string, number>> = {
+  Digit1: 0,
+  Numpad1: 0,
+  Digit2: 1,
+  Numpad2: 1,
+  Digit3: 2,
+  Numpad3: 2,
+  Digit4: 3,
+  Numpad4: 3,
+};
+
+const ARROWS: Partial<Record<string, NudgeDirection>> = {
+  arrowleft: "left",
+  arrowright: "right",
+  arrowup: "up",
+  arrowdown: "down",
+};
+
+const TOOL_KEYS: Partial<Record<string, Tool>> = { "8": "text", "9": "laser", "0": "eraser" };
+
+export function createKeyboard(
+  model: OverlayModel,
+  bindings: PageBindings,
+  root: RootOperations,
+  choices: ReturnType<typeof createChoiceHandlers>,
+  editing: ReturnType<typeof createEditingHandlers>,
+) {
+  const { env, get, set } = model;
+  let lastEscapeAt = 0;
+
+  function stepAppScale(direction: 1 | -1) {
+    const current = APP_SCALE_STEPS.indexOf(get().appScale);
+    const from = current === -1 ? APP_SCALE_STEPS.indexOf(100) : current;
+    const index = Math.min(APP_SCALE_STEPS.length - 1, Math.max(0, from + direction));
+    const appScale = APP_SCALE_STEPS[index] ?? 100;
+    set({ appScale });
+    void model.saver.save({ app_scale: appScale });
+  }
+
+  function tryBinding(event: KeyEventLike, binding: string, action: () => unknown): boolean {
+    if (!matchesBinding(event, binding)) {
+      return false;
+    }
+    event.preventDefault();
+    void action();
+    return true;
+  }
+
+  // Returns false when a refused paste ends the handling of the press.
+  function fixedKeys(event: KeyEventLike): boolean {
+    const state = get();
+    const key = (event.key ?? "").toLowerCase();
+    const ctrl = event.ctrlKey || event.metaKey;
+    const figure = selectedFigure(state);
+    if (key === "v" && ctrl && state.clipboardFigure !== null) {
+      return editing.pasteClipboardFigure();
+    }
+    if (key === "c" && ctrl && figure !== null) {
+      editing.copySelectedFigure();
+    } else if (key === "z" && ctrl) {
+      if (figure !== null) {
+        set({ activeFigureInfo: null });
+      } else if (event.shiftKey) {
+        root.handleRedo();
+      } else {
+        root.handleUndo();
+      }
+    } else if (key === "y" && ctrl && figure === null) {
+      root.handleRedo();
+    } else if (ARROWS[key] !== undefined && figure !== null) {
+      editing.nudgeSelectedFigure(ARROWS[key], event.shiftKey);
+    } else if ((key === "delete" || key === "backspace") && figure !== null) {
+      editing.deleteSelectedFigure();
+    } else if (key === "enter" && figure !== null && figure.type === "text") {
+      event.preventDefault();
+      editing.editTextFigure(figure);
+    } else if (key === "escape" && !event.repeat) {
+      if (figure !== null) {
+        set({ activeFigureInfo: null });
+      } else if (lastEscapeAt !== 0 && env.now() - lastEscapeAt < DOUBLE_ESCAPE_MS) {
+        lastEscapeAt = 0;
+        void root.invokeHideApp();
+      } else {
+        lastEscapeAt = env.now();
+      }
+    } else if (/^[1-7]$/.test(key)) {
+      const n = Number(key) - 1;
+      if (ctrl) {
+        choices.handleChangeColor(n);
+      } else {
+        choices.handleChangeTool(TOOLS[n] ?? "pen");
+      }
+    } else if (TOOL_KEYS[key] !== undefined) {
+      choices.handleChangeTool(TOOL_KEYS[key]);
+    }
+    return true;
+  }
+
+  function handleKeyDown(event: KeyEventLike) {
+    let state = get();
+    if (state.textEditorContainer !== null || isTypingTarget(event.target)) {
+      return;
+    }
+    const direction = appScaleDirection(event);
+    if (direction !== 0) {
+      event.preventDefault();
+      stepAppScale(direction);
+      return;
+    }
+    if (event.key === "Shift" && !event.repeat) {
+      set({ isShiftPressed: true });
+    }
+    state = get();
+    if (state.isDrawing || isManipulating(state)) {
+      return;
+    }
+    if (!state.showDrawings) {
+      const limited: [string, () => unknown][] = [
+        [bindings.toolbar, root.toggleToolbar],
+        [bindings.whiteboard, root.handleToggleWhiteboard],
+        [bindings.drawings, root.toggleDrawings],
+        [bindings.openSettings, root.invokeOpenSettings],
+        [state.toggleOrientationBinding, root.cycleToolbarOrientation],
+      ];
+      limited.some(([binding, action]) => tryBinding(event, binding, action));
+      return;
+    }
+    const ctrl = event.ctrlKey || event.metaKey;
+    const widthIndex = WIDTH_KEYS[event.code];
+    if (event.shiftKey && !ctrl && !event.repeat && widthIndex !== undefined) {
+      choices.handleChangeWidth(widthIndex);
+      return;
+    }
+    if (!fixedKeys(event)) {
+      return;
+    }
+    tryBinding(event, bindings.toolbar, root.toggleToolbar);
+    tryBinding(event, bindings.whiteboard, root.handleToggleWhiteboard);
+    if (tryBinding(event, bindings.drawings, root.toggleDrawings)) {
+      return;
+    }
+    tryBinding(event, bindings.clearDesk, root.handleReset);
+    tryBinding(event, bindings.openSettings, root.invokeOpenSettings);
+    tryBinding(event, get().toggleOrientationBinding, root.cycleToolbarOrientation);
+  }
+
+  function handleKeyUp(event: Pick<KeyPress, "key">) {
+    if (event.key === "Shift") {
+      set({ isShiftPressed: false });
+    }
+  }
+
+  // The window lost the focus: a Shift released elsewhere never reaches us.
+  function handleWindowBlur() {
+    set({ isShiftPressed: false });
+  }
+
+  return { handleKeyDown, handleKeyUp, handleWindowBlur };
+}

@@ -1,0 +1,64 @@
+import { createEvent, fireEvent, render } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { DrawingCanvas } from "./DrawingCanvas";
+
+function setup() {
+  const handlers = {
+    handleMouseDown: vi.fn(),
+    handleMouseMove: vi.fn(),
+    handleMouseUp: vi.fn(),
+    handleDoubleClick: vi.fn(),
+  };
+  const { container } = render(
+    <DrawingCanvas
+      allFigures={[]}
+      allLaserFigures={[]}
+      allEraserFigures={[]}
+      activeFigureInfo={null}
+      cursorType="crosshair"
+      {...handlers}
+    />,
+  );
+  return { canvas: container.querySelector("canvas#canvas")!, handlers };
+}
+
+describe("DrawingCanvas", () => {
+  beforeEach(() => {
+    // jsdom has no 2-D context; the shell must still forward the mouse.
+    vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
+  });
+
+  it("swallows a right-button press: nothing forwarded, no default action", () => {
+    const { canvas, handlers } = setup();
+    const event = createEvent.mouseDown(canvas, { button: 2, clientX: 5, clientY: 6 });
+    fireEvent(canvas, event);
+    expect(handlers.handleMouseDown).not.toHaveBeenCalled();
+    expect(event.defaultPrevented).toBe(true);
+  });
+
+  it("forwards other presses in page pixels without their default action", () => {
+    const { canvas, handlers } = setup();
+    const event = createEvent.mouseDown(canvas, { button: 0, clientX: 5, clientY: 6 });
+    fireEvent(canvas, event);
+    expect(handlers.handleMouseDown).toHaveBeenCalledWith({ x: 5, y: 6 });
+    expect(event.defaultPrevented).toBe(true);
+  });
+
+  it.each([
+    ["mouseMove", "handleMouseMove"],
+    ["mouseUp", "handleMouseUp"],
+    ["dblClick", "handleDoubleClick"],
+  ] as const)("forwards %s unchanged", (kind, handler) => {
+    const { canvas, handlers } = setup();
+    fireEvent[kind](canvas, { button: 2, clientX: 7, clientY: 8 });
+    expect(handlers[handler]).toHaveBeenCalledWith({ x: 7, y: 8 });
+  });
+
+  it("opens no context menu and shows the cursor it is given", () => {
+    const { canvas } = setup();
+    const event = createEvent.contextMenu(canvas);
+    fireEvent(canvas, event);
+    expect(event.defaultPrevented).toBe(true);
+    expect((canvas as HTMLCanvasElement).style.cursor).toBe("crosshair");
+  });
+});

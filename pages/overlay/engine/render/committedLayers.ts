@@ -1,0 +1,170 @@
+// The offscreen picture of the committed figures (those below the hot one).
+//
+// The working layer holds figures [0, end) and is what a frame copies. Adding
+// figures on top paints only them. A second, frozen layer follows it at a lag
+// of `freezeLag` to 2 × `freezeLag` figures, so that taking back recent
+// figures (an undo) restores the frozen picture and repaints a few dozen
+// figures instead of all of them. Any other change repaints everything.
+import { figureRevision, type Figure } from "../model";
+import type { Ctx, DrawEnv } from "./drawFigure";
+
+export interface LayerCanvas {
+  width: number;
+  height: number;
+  getContext(kind: "2d"): CanvasRenderingContext2D | null;
+}
+
+export interface LayerStats {
+  // Both layers cleared and every committed figure painted again.
+  layerRebuilds: number;
+  // The working layer restored from the frozen one.
+  layerRestores: number;
+  // Figures painted into either layer.
+  layerFigures: number;
+}
+
+interface Entry {
+  figure: Figure;
+  revision: number;
+}
+
+export interface Layer {
+  canvas: LayerCanvas;
+  ctx: Ctx;
+  entries: Entry[];
+  // Hue at which the layer's last rainbow figure ended.
+  hue: number | undefined;
+}
+
+export interface CommittedLayersOptions {
+  createLayer: () => LayerCanvas;
+  // Device size and ratio; `key` changes whenever every picture is stale.
+  frame(): { width: number; height: number; dpr: number; key: string };
+  paint(target: Ctx, figure: Figure, env: DrawEnv): void;
+  stats: LayerStats;
+  freezeLag: number;
+}
+
+export interface CommittedLayers {
+  // The picture of figures[0, end), or null when no layer can be made.
+  ensure(figures: readonly Figure[], end: number): Layer | null;
+  destroy(): void;
+}
+
+export function createCommittedLayers(options: CommittedLayersOptions): CommittedLayers {
+  const { stats } = options;
+  let working: Layer | null = null;
+  let frozen: Layer | null = null;
+  let key = "";
+
+  function make(): Layer | null {
+    const canvas = options.createLayer();
+    const ctx = canvas.getContext("2d");
+    return ctx === null ? null : { canvas, ctx, entries: [], hue: undefined };
+  }
+
+  function clear(layer: Layer): void {
+    const { width, height, dpr } = options.frame();
+    if (layer.canvas.width !== width || layer.canvas.height !== height) {
+      layer.canvas.width = width;
+      layer.canvas.height = height;
+    } else {
+      layer.ctx.setTransform(1, 0, 0, 1, 0, 0);
+      layer.ctx.clearRect(0, 0, width, height);
+    }
+    layer.ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+    layer.entries = [];
+    layer.hue = undefined;
+  }
+
+  function append(layer: Layer, figures: readonly Figure[]): void {
+    if (figures.length === 0) {
+      return;
+    }
+    const env: DrawEnv = { dpr: options.frame().dpr, hue: layer.hue };
+    for (const figure of figures) {
+      options.paint(layer.ctx, figure, env);
+      layer.entries.push({ figure, revision: figureRevision(figure) });
+      stats.layerFigures += 1;
+    }
+    layer.hue = env.hue;
+  }
+
+  // How many of the layer's figures are still figures[0, n), unchanged.
+  function keptOf(layer: Layer, figures: readonly Figure[], end: number): number {
+    let kept = 0;
+    for (const entry of layer.entries) {
+      const figure = figures[kept];
+      if (
+        kept >= end ||
+        figure === undefined ||
+        entry.figure !== figure ||
+        entry.revision !== figureRevision(figure)
+      ) {
+        break;
+      }
+      kept += 1;
+    }
+    return kept;
+  }
+
+  function restore(target: Layer, source: Layer): void {
+    clear(target);
+    target.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    target.ctx.drawImage(source.canvas as CanvasImageSource, 0, 0);
+    target.ctx.setTransform(options.frame().dpr, 0, 0, options.frame().dpr, 0, 0);
+    target.entries = source.entries.slice(0, -1);
+    target.hue = source.hue;
+  }
+
+  return {
+    ensure(figures, end) {
+      if (working === null || frozen === null) {
+        working = make();
+        frozen = make();
+        if (working === null || frozen === null) {
+          return null;
+        }
+        key = "";
+      }
+      const frame = options.frame();
+      if (frame.key !== key) {
+        clear(working);
+        clear(frozen);
+        key = frame.key;
+      }
+      const kept = keptOf(working, figures, end);
+      if (kept < working.entries.length) {
+        if (frozen.entries.length > 0 && kept >= frozen.entries.length) {
+          restore(working, frozen);
+          stats.layerRestores += 1;
+        } else {
+          clear(working);
+          clear(frozen);
+          stats.layerRebuilds += 1;
+        }
+      }
+      append(working, figures.slice(working.entries.length, end));
+      const lag = Math.max(1, options.freezeLag);
+      if (working.entries.length - frozen.entries.length > 2 * lag) {
+        const upTo = working.entries.length - lag;
+        append(
+          frozen,
+          working.entries.slice(frozen.entries.length, upTo).map((entry) => entry.figure),
+        );
+      }
+      return working;
+    },
+    destroy() {
+      for (const layer of [working, frozen]) {
+        if (layer !== null) {
+          // Gives the layer's memory back at once.
+          layer.canvas.width = 0;
+          layer.canvas.height = 0;
+        }
+      }
+      working = null;
+      frozen = null;
+    },
+  };
+}

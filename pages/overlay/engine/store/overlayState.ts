@@ -1,0 +1,174 @@
+// The overlay's whole state, in three groups: what is drawn, what the user has
+// chosen for the next figure, and how the page looks.
+import type { EraserTrail, Figure, HandleName, LaserTrail, Ripple } from "./engineApi";
+
+export const TOOLS = [
+  "select",
+  "pen",
+  "highlighter",
+  "line",
+  "arrow",
+  "rectangle",
+  "oval",
+  "text",
+  "laser",
+  "eraser",
+] as const;
+export type Tool = (typeof TOOLS)[number];
+
+export type LineStyle = "solid" | "dashed" | "dotted";
+
+export interface Point {
+  x: number;
+  y: number;
+}
+
+export interface TextSettings {
+  fontFamily: string;
+  fontSize: number;
+  bold: boolean;
+  italic: boolean;
+  underline: boolean;
+  strikethrough: boolean;
+}
+
+export interface ArrowSettings {
+  doubleHead: boolean;
+  headType: string;
+}
+
+export interface ShapeSettings {
+  hasFill: boolean;
+  fillOpacity: number;
+}
+
+export interface RainbowSettings {
+  speed: number;
+}
+
+export interface TextEditorRecord extends TextSettings {
+  isActive: boolean;
+  startAt: [number, number];
+  colorIndex: number;
+  widthIndex: number;
+  rainbowColorDeg: number;
+  rainbowSpeed: number;
+  text: string;
+  scale: number;
+}
+
+export interface Selection {
+  id: number;
+  x: number;
+  y: number;
+  dragging: boolean;
+  resizing: boolean;
+  resizingDotName: HandleName | null;
+}
+
+export interface UndoRecord {
+  type: "add" | "remove";
+  figures: Figure[];
+}
+
+export interface SizeFeedback {
+  label: string;
+}
+
+export type UpdateNotice = Record<string, unknown>;
+
+export interface DrawingState {
+  allFigures: Figure[];
+  allLaserFigures: LaserTrail[];
+  allEraserFigures: EraserTrail[];
+  rippleEffects: Ripple[];
+  textEditorContainer: TextEditorRecord | null;
+  activeFigureInfo: Selection | null;
+  undoStack: UndoRecord[];
+  redoStack: UndoRecord[];
+  clipboardFigure: Figure | null;
+  isDrawing: boolean;
+  isShiftPressed: boolean;
+  cursorType: "crosshair" | "move";
+  mouseCoordinates: Point;
+  sizeFeedback: SizeFeedback | null;
+  rainbowColorDeg: number;
+}
+
+export interface ChoiceState {
+  activeTool: Tool;
+  activeColorIndex: number;
+  activeWidthIndex: number;
+  customWidth: number;
+  maxStrokeWidth: number;
+  lastActiveFigure: Tool;
+  textSettings: TextSettings;
+  arrowSettings: ArrowSettings;
+  shapeSettings: ShapeSettings;
+  lineStyle: LineStyle;
+  rainbowSettings: RainbowSettings;
+}
+
+export interface ViewState {
+  showToolBar: boolean;
+  showWhiteboard: boolean;
+  showDrawings: boolean;
+  showDrawingBorder: boolean;
+  position: Point;
+  hiddenForScreenshot: boolean;
+  theme: string;
+  customColors: Record<string, string>;
+  language: string;
+  systemLocale: string;
+  appScale: number;
+  toolbarItems: Record<string, unknown>;
+  whiteboardStyle: string;
+  whiteboardBackgroundColor: string;
+  whiteboardPatternColor: string;
+  whiteboardPatternStyle: string;
+  toolbarBackgroundColor: string;
+  orientation: string;
+  magneticBorder: boolean;
+  toggleOrientationBinding: string;
+  updateNotice: UpdateNotice | null;
+}
+
+export type OverlayState = DrawingState & ChoiceState & ViewState;
+
+export const DEFAULT_TEXT_SETTINGS: TextSettings = {
+  fontFamily: "Excalifont",
+  fontSize: 42,
+  bold: false,
+  italic: false,
+  underline: false,
+  strikethrough: false,
+};
+
+export function emptyDrawing(rainbowColorDeg: number): DrawingState {
+  return {
+    allFigures: [],
+    allLaserFigures: [],
+    allEraserFigures: [],
+    rippleEffects: [],
+    textEditorContainer: null,
+    activeFigureInfo: null,
+    undoStack: [],
+    redoStack: [],
+    clipboardFigure: null,
+    isDrawing: false,
+    isShiftPressed: false,
+    cursorType: "crosshair",
+    mouseCoordinates: { x: 0, y: 0 },
+    sizeFeedback: null,
+    rainbowColorDeg,
+  };
+}
+
+// The selected figure: a selection whose figure is gone counts as none.
+export function selectedFigure(state: OverlayState): Figure | null {
+  const selection = state.activeFigureInfo;
+  if (selection === null) {
+    return null;
+  }
+  return state.allFigures.find((figure) => figure.id === selection.id) ?? null;
+}

@@ -1,0 +1,193 @@
+// The overlay's model: its state built once from the start settings, the
+// debounced save, and the root operations that native events, keys and the
+// toolbar call. No React here.
+import { createStore, type Store } from "./createStore";
+import type { OverlayEnvironment } from "./environment";
+import {
+  DEFAULT_TEXT_SETTINGS,
+  emptyDrawing,
+  type OverlayState,
+  type Point,
+  type UpdateNotice,
+} from "./overlayState";
+import { createSettingsSaver, FLUSH_WAIT_MS, type SettingsSaver } from "./settingsSave";
+import {
+  applyStartPalette,
+  nextOrientation,
+  refreshedState,
+  refreshPalette,
+  startChoicesOf,
+  startViewOf,
+  type SettingsObject,
+} from "./settingsRules";
+import { redoPatch, undoPatch } from "./undo";
+
+export function initialOverlayState(
+  settings: SettingsObject,
+  rainbowColorDeg: number,
+): OverlayState {
+  return {
+    ...emptyDrawing(rainbowColorDeg),
+    ...startChoicesOf(settings),
+    textSettings: { ...DEFAULT_TEXT_SETTINGS },
+    arrowSettings: { doubleHead: false, headType: "arrow" },
+    shapeSettings: { hasFill: false, fillOpacity: 50 },
+    lineStyle: "solid",
+    rainbowSettings: { speed: 1 },
+    ...startViewOf(settings),
+  };
+}
+
+export interface OverlayModel {
+  store: Store<OverlayState>;
+  env: OverlayEnvironment;
+  saver: SettingsSaver;
+  get(): OverlayState;
+  set(patch: Partial<OverlayState>): void;
+}
+
+export function createOverlayModel(
+  settings: SettingsObject,
+  env: OverlayEnvironment,
+): OverlayModel {
+  applyStartPalette(settings);
+  const store = createStore(initialOverlayState(settings, env.random() * 360));
+  const saver = createSettingsSaver(store, env);
+  return { store, env, saver, get: store.getState, set: store.setState };
+}
+
+function within<T>(promise: Promise<T>, ms: number): Promise<T | undefined> {
+  return Promise.race([
+    promise,
+    new Promise<undefined>((resolve) => setTimeout(() => resolve(undefined), ms)),
+  ]);
+}
+
+// Drawing work that ends with any action that hides or wipes the drawings:
+// no stroke in progress, no selection, the editor closed without a commit.
+const STOP_EDITING: Partial<OverlayState> = {
+  isDrawing: false,
+  activeFigureInfo: null,
+  textEditorContainer: null,
+};
+
+export function createRootOperations(model: OverlayModel) {
+  const { env, get, set, saver } = model;
+  const bridge = env.bridge;
+
+  return {
+    handleReset() {
+      env.log("Main -> Renderer: Handle Reset");
+      set({
+        ...STOP_EDITING,
+        allFigures: [],
+        allLaserFigures: [],
+        allEraserFigures: [],
+        rippleEffects: [],
+        undoStack: [],
+        redoStack: [],
+        clipboardFigure: null,
+      });
+    },
+    toggleToolbar() {
+      env.log("Main -> Renderer: Toggle Toolbar");
+      set({ showToolBar: !get().showToolBar });
+    },
+    handleToggleWhiteboard() {
+      env.log("Main -> Renderer: Toggle Whiteboard");
+      set({ showWhiteboard: !get().showWhiteboard });
+    },
+    toggleDrawings() {
+      set({ ...STOP_EDITING, showDrawings: !get().showDrawings });
+    },
+    // A pending position save goes first: the orientation command makes the
+    // native side send the stored settings back, position included.
+    async cycleToolbarOrientation() {
+      env.log("Main -> Renderer: Toggle Toolbar Orientation");
+      const orientation = nextOrientation(get().orientation);
+      set({ orientation });
+      await within(saver.flush(), FLUSH_WAIT_MS);
+      await bridge.setToolbarOrientation(orientation).catch(() => undefined);
+    },
+    onChangeOrientation(orientation: string) {
+      set({ orientation });
+    },
+    async onPersistMagneticSnap(position: Point, orientation?: string) {
+      if (!orientation) {
+        return;
+      }
+      try {
+        await bridge.invokeSetSettings({ tool_bar_x: position.x, tool_bar_y: position.y });
+      } catch {
+        return;
+      }
+      await bridge.setToolbarOrientation(orientation).catch(() => undefined);
+    },
+    setPosition(position: Point) {
+      set({ position });
+    },
+    // The last toolbar change is written before the program ends.
+    async handleCloseToolBar() {
+      await within(saver.flush(), FLUSH_WAIT_MS);
+      env.log("Renderer -> Main: Invoke Quit App");
+      await bridge.invokeQuitApp().catch(() => undefined);
+    },
+    invokeOpenSettings() {
+      env.log("Renderer -> Main: Invoke Open Settings");
+      return bridge.invokeOpenSettings().catch((error: unknown) => {
+        env.logError("[Vellumio] Invoke Open Settings failed:", error);
+      });
+    },
+    invokeHideApp() {
+      env.log("Renderer -> Main: Invoke Hide App");
+      return bridge.invokeHideApp().catch((error: unknown) => {
+        env.logError("[Vellumio] Invoke Hide App failed:", error);
+      });
+    },
+    invokeScreenshot() {
+      void bridge.takeScreenshot().catch(() => undefined);
+    },
+    onDownloadUpdate() {
+      const url = get().updateNotice?.downloadUrl;
+      if (typeof url === "string" && url !== "") {
+        void bridge.openExternal(url).catch(() => undefined);
+      }
+      set({ updateNotice: null });
+    },
+    onCloseUpdate() {
+      set({ updateNotice: null });
+    },
+    applyRefreshedSettings(payload: SettingsObject) {
+      env.log("Main -> Renderer: Refresh Settings");
+      const safe = payload !== null && typeof payload === "object" ? payload : {};
+      refreshPalette(safe);
+      set(refreshedState(get(), safe));
+    },
+    hideForScreenshot() {
+      set({ hiddenForScreenshot: true });
+    },
+    showAfterScreenshot() {
+      set({ hiddenForScreenshot: false });
+    },
+    updateAvailable(notice: UpdateNotice | null) {
+      const latest = notice?.latestVersion;
+      if (typeof latest === "string" && latest !== "") {
+        set({ updateNotice: notice });
+      }
+    },
+    handleUndo() {
+      const patch = undoPatch(get());
+      if (patch !== null) {
+        set(patch);
+      }
+    },
+    handleRedo() {
+      const patch = redoPatch(get());
+      if (patch !== null) {
+        set(patch);
+      }
+    },
+  };
+}
+
+export type RootOperations = ReturnType<typeof createRootOperations>;

@@ -1,0 +1,178 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { COLOR_PALETTE, restoreDefaultColors } from "./engineApi";
+import { initialOverlayState } from "./overlayStore";
+import {
+  clampStrokeWidth,
+  nearestAppScale,
+  nearestWidthIndex,
+  nextOrientation,
+  refreshedState,
+  refreshPalette,
+} from "./settingsRules";
+
+afterEach(() => restoreDefaultColors());
+
+describe("number rules", () => {
+  it.each([
+    [undefined, 100],
+    ["abc", 100],
+    [52.5, 50],
+    [53, 55],
+    [500, 200],
+    [10, 50],
+    ["120", 120],
+  ])("nearestAppScale(%s) is %s", (value, expected) => {
+    expect(nearestAppScale(value)).toBe(expected);
+  });
+
+  it.each([
+    [undefined, 72, 8],
+    [7.6, 72, 8],
+    [0, 72, 1],
+    [150, 72, 72],
+    [150, 200, 150],
+  ])("clampStrokeWidth(%s, %s) is %s", (value, max, expected) => {
+    expect(clampStrokeWidth(value, max)).toBe(expected);
+  });
+
+  it.each([
+    [10, 1],
+    [14, 2],
+    [2, 0],
+    [40, 3],
+  ])("nearestWidthIndex(%s) is %s, ties to the lower index", (width, index) => {
+    expect(nearestWidthIndex(width)).toBe(index);
+  });
+
+  it.each([
+    ["horizontal", "vertical"],
+    ["wheel", "horizontal"],
+    ["diagonal", "horizontal"],
+  ])("the orientation after %s is %s", (from, to) => {
+    expect(nextOrientation(from)).toBe(to);
+  });
+});
+
+describe("the start settings", () => {
+  it.each([
+    [{}, { showDrawings: true, theme: "dark", appScale: 100, activeTool: "pen" }],
+    [
+      { theme: "fluent", app_scale: 0 },
+      { theme: "fluent-dark", appScale: 100 },
+    ],
+    [{ app_scale: 53 }, { appScale: 55 }],
+    [{ tool_bar_active_tool: "brush" }, { activeTool: "pen" }],
+    [{ tool_bar_active_color_index: 9 }, { activeColorIndex: 0 }],
+    [{ tool_bar_default_figure: "select" }, { lastActiveFigure: "select" }],
+    [{ tool_bar_active_weight_index: 2 }, { customWidth: 12 }],
+    [{ tool_bar_custom_width: 500, max_stroke_width: 120 }, { customWidth: 120 }],
+    [{ max_stroke_width: 0 }, { maxStrokeWidth: 72 }],
+    [{ magnetic_border: null }, { magneticBorder: true }],
+    [{ magnetic_border: false }, { magneticBorder: false }],
+    [{ language: "xx" }, { language: "auto" }],
+    [{ language: "ko" }, { language: "ko" }],
+  ])("%j gives %j", (settings, expected) => {
+    expect(initialOverlayState(settings, 0)).toMatchObject(expected);
+  });
+});
+
+describe("a refresh", () => {
+  const start = () =>
+    initialOverlayState(
+      {
+        tool_bar_active_tool: "arrow",
+        tool_bar_active_color_index: 3,
+        tool_bar_active_weight_index: 2,
+        tool_bar_default_figure: "arrow",
+        show_tool_bar: true,
+        tool_bar_custom_width: 100,
+        max_stroke_width: 150,
+        tool_bar_x: 40,
+        tool_bar_y: 60,
+      },
+      0,
+    );
+
+  it.each([
+    [
+      "a view clamps the maximum",
+      { systemLocale: "en", max_stroke_width: 90 },
+      { maxStrokeWidth: 90, customWidth: 90 },
+    ],
+    [
+      "a view without a maximum reads 72",
+      { systemLocale: "en" },
+      { maxStrokeWidth: 72, customWidth: 72 },
+    ],
+    [
+      "a view holds 200 at most",
+      { systemLocale: "en", max_stroke_width: 999 },
+      { maxStrokeWidth: 200 },
+    ],
+    [
+      "a reset payload keeps the maximum",
+      { max_stroke_width: 90 },
+      { maxStrokeWidth: 150, customWidth: 100 },
+    ],
+    [
+      "a custom width is clamped to the maximum",
+      { tool_bar_custom_width: 180 },
+      { customWidth: 150 },
+    ],
+    [
+      "empty look texts are ignored",
+      { whiteboard_style: "", theme: "" },
+      { whiteboardStyle: "standard", theme: "dark" },
+    ],
+    [
+      "orientation null reads horizontal",
+      { toolbar_orientation: null },
+      { orientation: "horizontal" },
+    ],
+    ["theme fluent reads fluent-dark", { theme: "fluent" }, { theme: "fluent-dark" }],
+    ["a missing y keeps the current one", { tool_bar_x: 7 }, { position: { x: 7, y: 60 } }],
+    ["a bad scale reads 100", { app_scale: "big" }, { appScale: 100 }],
+    [
+      "flags are taken as they are",
+      { show_drawings: false, show_whiteboard: true },
+      { showDrawings: false, showWhiteboard: true },
+    ],
+  ])("%s", (_name, payload, expected) => {
+    expect({ ...start(), ...refreshedState(start(), payload) }).toMatchObject(expected);
+  });
+
+  it("never changes the page's own choices nor the toolbar's visibility", () => {
+    const state = start();
+    const patch = refreshedState(state, {
+      systemLocale: "en",
+      show_tool_bar: false,
+      tool_bar_active_tool: "pen",
+      tool_bar_active_color_index: 1,
+      tool_bar_active_weight_index: 0,
+      tool_bar_default_figure: "oval",
+    });
+    for (const key of [
+      "showToolBar",
+      "activeTool",
+      "activeColorIndex",
+      "activeWidthIndex",
+      "lastActiveFigure",
+    ]) {
+      expect(patch).not.toHaveProperty(key);
+    }
+  });
+
+  it("makes a new position even when the numbers are unchanged", () => {
+    const state = start();
+    const patch = refreshedState(state, { tool_bar_x: 40, tool_bar_y: 60 });
+    expect(patch.position).toEqual(state.position);
+    expect(patch.position).not.toBe(state.position);
+  });
+
+  it("brings back the built-in colours with an empty custom map", () => {
+    refreshPalette({ custom_colors: { 2: "#123456" } });
+    expect(COLOR_PALETTE[2]).toMatchObject({ color: "#123456", highlighterColor: "#12345670" });
+    refreshPalette({ custom_colors: {} });
+    expect(COLOR_PALETTE[2]!.color).toBe("#FF2956");
+  });
+});

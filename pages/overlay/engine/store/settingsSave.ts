@@ -1,0 +1,101 @@
+// The debounced save of the toolbar state: nine watched values, ten keys sent,
+// 300 ms after the last change of a burst. Nothing is sent at start.
+import type { Store } from "./createStore";
+import type { OverlayEnvironment } from "./environment";
+import type { OverlayState } from "./overlayState";
+
+export const SAVE_DELAY_MS = 300;
+// The close button waits at most this long for the last save.
+export const FLUSH_WAIT_MS = 1000;
+
+const WATCHED = [
+  "showWhiteboard",
+  "showDrawings",
+  "showToolBar",
+  "activeTool",
+  "activeColorIndex",
+  "activeWidthIndex",
+  "customWidth",
+  "lastActiveFigure",
+  "position",
+] as const satisfies readonly (keyof OverlayState)[];
+
+export function toolbarKeys(state: OverlayState): Record<string, unknown> {
+  return {
+    show_whiteboard: state.showWhiteboard,
+    show_drawings: state.showDrawings,
+    show_tool_bar: state.showToolBar,
+    tool_bar_active_tool: state.activeTool,
+    tool_bar_active_color_index: state.activeColorIndex,
+    tool_bar_active_weight_index: state.activeWidthIndex,
+    tool_bar_custom_width: state.customWidth,
+    tool_bar_default_figure: state.lastActiveFigure,
+    tool_bar_x: state.position.x,
+    tool_bar_y: state.position.y,
+  };
+}
+
+export interface SettingsSaver {
+  save(partial: Record<string, unknown>): Promise<unknown>;
+  // Starts watching from the current state; answers the stop function, which
+  // also drops a pending save.
+  watch(): () => void;
+  // Sends a pending toolbar save now; resolves when it is answered (or failed).
+  flush(): Promise<void>;
+  hasPending(): boolean;
+}
+
+export function createSettingsSaver(
+  store: Store<OverlayState>,
+  env: OverlayEnvironment,
+): SettingsSaver {
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  let seen = store.getState();
+
+  const save = (partial: Record<string, unknown>): Promise<unknown> => {
+    env.log("Renderer -> Main: Invoke Set Settings");
+    // Failures are not handled: the page keeps its state.
+    return env.bridge.invokeSetSettings(partial).catch(() => undefined);
+  };
+
+  const fire = (): Promise<unknown> => {
+    timer = null;
+    return save(toolbarKeys(store.getState()));
+  };
+
+  const onChange = () => {
+    const state = store.getState();
+    const changed = WATCHED.some((key) => !Object.is(state[key], seen[key]));
+    seen = state;
+    if (!changed) {
+      return;
+    }
+    if (timer !== null) {
+      clearTimeout(timer);
+    }
+    timer = setTimeout(() => void fire(), SAVE_DELAY_MS);
+  };
+
+  return {
+    save,
+    async flush() {
+      if (timer === null) {
+        return;
+      }
+      clearTimeout(timer);
+      await fire();
+    },
+    hasPending: () => timer !== null,
+    watch() {
+      seen = store.getState();
+      const unsubscribe = store.subscribe(onChange);
+      return () => {
+        unsubscribe();
+        if (timer !== null) {
+          clearTimeout(timer);
+          timer = null;
+        }
+      };
+    },
+  };
+}

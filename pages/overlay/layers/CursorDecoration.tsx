@@ -1,0 +1,97 @@
+// The small icon of the active tool that follows the pointer, in the active
+// colour and sized by the active width, with the size badge of a Shift+wheel
+// step. The only layer that re-renders at pointer rate.
+import {
+  COLOR_PALETTE,
+  RAINBOW_COLOR_NAME,
+  WHITE_COLOR_NAME,
+  WIDTH_TABLE,
+} from "../engine/store/engineApi";
+import type { OverlayController } from "../engine/interaction/controller";
+import { useOverlayState } from "../app/useOverlayState";
+import { Icons, type IconName } from "./icons";
+
+const TOOL_ICONS: Partial<Record<string, IconName>> = {
+  select: "pointerFilled",
+  eraser: "eraser",
+  laser: "laser",
+  pen: "paintBrush",
+  arrow: "arrowRight",
+  rectangle: "square",
+  oval: "circle",
+  line: "line",
+  text: "text",
+  highlighter: "highlighter",
+};
+
+const PLAIN_TOOLS = new Set(["select", "eraser", "laser"]);
+
+export interface CursorPaint {
+  fill: string;
+  stroke: string;
+  strokeWidth: string;
+}
+
+export function cursorPaint(tool: string, colorIndex: number): CursorPaint {
+  if (PLAIN_TOOLS.has(tool)) {
+    return { fill: "#333", stroke: "#DDD", strokeWidth: "10" };
+  }
+  const entry = COLOR_PALETTE[colorIndex];
+  if (entry?.name === RAINBOW_COLOR_NAME) {
+    return { fill: "url(#svg-gradient)", stroke: "#777", strokeWidth: "10" };
+  }
+  return {
+    fill: entry?.color ?? "#000000",
+    stroke: entry?.name === WHITE_COLOR_NAME ? "#777" : "#FFF",
+    strokeWidth: "20",
+  };
+}
+
+const GRADIENT_STOPS: [string, string][] = [
+  ["0%", "red"],
+  ["20%", "orange"],
+  ["40%", "yellow"],
+  ["60%", "lime"],
+  ["70%", "aqua"],
+  ["90%", "blue"],
+];
+
+export function CursorDecoration({ app }: { app: OverlayController }) {
+  const { x, y } = useOverlayState(app.store, (s) => s.mouseCoordinates);
+  const tool = useOverlayState(app.store, (s) => s.activeTool);
+  const colorIndex = useOverlayState(app.store, (s) => s.activeColorIndex);
+  const widthIndex = useOverlayState(app.store, (s) => s.activeWidthIndex);
+  const label = useOverlayState(app.store, (s) => s.sizeFeedback?.label);
+  // Re-read on every render: a custom colour changes the palette in place.
+  useOverlayState(app.store, (s) => s.customColors);
+  const iconName = TOOL_ICONS[tool];
+  const Glyph = iconName === undefined ? null : Icons[iconName];
+  const paint = cursorPaint(tool, colorIndex);
+  return (
+    <div id="cute_cursor" style={{ transform: `translate(${x + 15}px, ${y - 25}px)` }}>
+      <svg width="0" height="0" aria-hidden="true">
+        <defs>
+          <linearGradient id="svg-gradient" gradientTransform="rotate(350)">
+            {GRADIENT_STOPS.map(([offset, color]) => (
+              <stop key={offset} offset={offset} stopColor={color} />
+            ))}
+          </linearGradient>
+        </defs>
+      </svg>
+      {Glyph !== null && (
+        <Glyph
+          size={WIDTH_TABLE[widthIndex]?.icon_size ?? 14}
+          color={paint.fill}
+          stroke={paint.stroke}
+          strokeWidth={paint.strokeWidth}
+          paintOrder="stroke"
+        />
+      )}
+      {label !== undefined && (
+        <span className="cute-cursor__size-badge" aria-live="polite">
+          {label}
+        </span>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,66 @@
+// The icon set given to the toolbar and the cursor: one glyph per role, named
+// by the role.
+import {
+  ArrowRight,
+  Camera,
+  Circle,
+  Cursor,
+  DotsSixVertical,
+  Eraser,
+  FastForward,
+  Gear,
+  Highlighter,
+  LineSegment,
+  MinusCircle,
+  PaintBrush,
+  PaintBucket,
+  Play,
+  PlayCircle,
+  Scribble,
+  Sparkle,
+  Square,
+  TextB,
+  TextItalic,
+  TextStrikethrough,
+  TextT,
+  TextUnderline,
+  XCircle,
+  type IconProps,
+} from "@phosphor-icons/react";
+import type { ComponentType } from "react";
+
+export type Icon = ComponentType<IconProps>;
+
+function FilledPointer(props: IconProps) {
+  return <Cursor weight="fill" {...props} />;
+}
+
+export const Icons = {
+  dragGrip: DotsSixVertical,
+  paintBucket: PaintBucket,
+  slowPlay: PlayCircle,
+  play: Play,
+  fastForward: FastForward,
+  pointer: Cursor,
+  scribble: Scribble,
+  square: Square,
+  circle: Circle,
+  arrowRight: ArrowRight,
+  line: LineSegment,
+  laser: Sparkle,
+  closeCircle: XCircle,
+  minusCircle: MinusCircle,
+  eraser: Eraser,
+  text: TextT,
+  gear: Gear,
+  pointerFilled: FilledPointer,
+  paintBrush: PaintBrush,
+  highlighter: Highlighter,
+  camera: Camera,
+  bold: TextB,
+  italic: TextItalic,
+  underline: TextUnderline,
+  strikethrough: TextStrikethrough,
+} satisfies Record<string, Icon>;
+
+export type IconName = keyof typeof Icons;

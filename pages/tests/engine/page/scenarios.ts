@@ -1,0 +1,254 @@
+// Renderer behaviours checked by counting and by a few pixels: what a frame
+// redraws, failures, sizing, trails and the reported hue.
+import {
+  createTrailAger,
+  markFigureChanged,
+  type Figure,
+  type LaserTrail,
+  type RenderScene,
+} from "../../../overlay/engine";
+import type { RendererStats } from "../../../overlay/engine";
+import { pixelAt, testRenderer } from "./canvasTools";
+
+let nextId = 1000;
+
+function penAt(y: number, extra: Partial<Figure> = {}): Figure {
+  return {
+    id: nextId++,
+    type: "pen",
+    colorIndex: 1,
+    color: "#00BBFB",
+    widthIndex: 1,
+    strokeWidth: 6,
+    rainbowColorDeg: 0,
+    ratio: 1,
+    points: [
+      [10, y],
+      [60, y],
+      [110, y],
+    ],
+    ...extra,
+  } as Figure;
+}
+
+function sceneOf(
+  figures: Figure[],
+  selectedId: number | null = null,
+  lasers: LaserTrail[] = [],
+): RenderScene {
+  return {
+    allFigures: figures,
+    allLaserFigures: lasers,
+    allEraserFigures: [],
+    activeFigureInfo: selectedId === null ? null : { id: selectedId },
+  };
+}
+
+const snapshot = (stats: RendererStats): RendererStats => ({ ...stats });
+
+// Pointer-rate changes to the figure being drawn: how much each frame redoes.
+export function liveStroke() {
+  const { renderer, scheduler } = testRenderer(200, 200, 1, "cached");
+  const committed = Array.from({ length: 50 }, (_, i) => penAt(2 + i * 4));
+  renderer.update(sceneOf(committed));
+  scheduler.flush();
+  const afterCommitted = snapshot(renderer.stats);
+
+  const live = penAt(190);
+  let figures = [...committed, live];
+  renderer.update(sceneOf(figures));
+  scheduler.flush();
+  const afterAdd = snapshot(renderer.stats);
+
+  for (let i = 0; i < 20; i++) {
+    live.points.push([110 + i * 4, 190 - i]);
+    markFigureChanged(live);
+    figures = [...figures];
+    renderer.update(sceneOf(figures));
+    scheduler.flush();
+  }
+  const afterMoves = snapshot(renderer.stats);
+
+  // Three pointer moves within one frame give one redraw.
+  for (let i = 0; i < 3; i++) {
+    live.points.push([190, 150 + i]);
+    markFigureChanged(live);
+    renderer.update(sceneOf([...figures]));
+  }
+  const framesRun = scheduler.flush();
+  const afterBurst = snapshot(renderer.stats);
+
+  // The next stroke: the finished one joins the layer by an append.
+  const next = penAt(100);
+  figures = [...figures, next];
+  renderer.update(sceneOf(figures));
+  scheduler.flush();
+  const afterNext = snapshot(renderer.stats);
+
+  // Undo of the last figure.
+  figures = figures.slice(0, -1);
+  renderer.update(sceneOf(figures));
+  scheduler.flush();
+  const afterUndo = snapshot(renderer.stats);
+  return { afterCommitted, afterAdd, afterMoves, framesRun, afterBurst, afterNext, afterUndo };
+}
+
+// Taking back the newest of many figures: the frozen layer is copied and only
+// the figures after it are painted again.
+export function undoRestores() {
+  const { renderer, scheduler } = testRenderer(200, 200, 1, "cached");
+  let figures = Array.from({ length: 150 }, (_, i) => penAt(1 + i));
+  renderer.update(sceneOf(figures));
+  scheduler.flush();
+  const before = snapshot(renderer.stats);
+  figures = figures.slice(0, -1);
+  renderer.update(sceneOf(figures));
+  scheduler.flush();
+  return { before, after: snapshot(renderer.stats) };
+}
+
+// Dragging a selected figure in the middle of the list.
+export function dragSelected() {
+  const { renderer, scheduler } = testRenderer(200, 200, 1, "cached");
+  const figures = Array.from({ length: 30 }, (_, i) => penAt(5 + i * 6));
+  renderer.update(sceneOf(figures));
+  scheduler.flush();
+  const target = figures[10]!;
+  renderer.update(sceneOf([...figures], target.id));
+  scheduler.flush();
+  const afterSelect = snapshot(renderer.stats);
+  for (let i = 0; i < 10; i++) {
+    for (const point of target.points) point[0] += 1;
+    markFigureChanged(target);
+    renderer.update(sceneOf([...figures], target.id));
+    scheduler.flush();
+  }
+  return { afterSelect, afterDrag: snapshot(renderer.stats) };
+}
+
+// A record that throws is skipped and reported once; records with colours
+// that are not colours paint in their palette colour, not their neighbour's.
+export function failures() {
+  const { canvas, renderer, scheduler, errors } = testRenderer(200, 120, 1, "cached");
+  const red = penAt(20, { colorIndex: 2, color: "#FF2956" });
+  const broken = penAt(40);
+  Object.defineProperty(broken, "points", {
+    get() {
+      throw new Error("a broken record");
+    },
+  });
+  const badColor = penAt(60, { colorIndex: 3, color: "not a colour" });
+  const shortHex = penAt(80, { colorIndex: 1, color: "#FFF" });
+  const badIndex = penAt(100, { colorIndex: 99, color: undefined });
+  const figures = [red, broken, badColor, shortHex, badIndex];
+  renderer.update(sceneOf(figures));
+  scheduler.flush();
+  renderer.update(sceneOf([...figures]));
+  scheduler.flush();
+  renderer.renderNow();
+  return {
+    errors: errors.map(String),
+    red: pixelAt(canvas, 60, 20, 1),
+    broken: pixelAt(canvas, 60, 40, 1),
+    badColor: pixelAt(canvas, 60, 60, 1),
+    shortHex: pixelAt(canvas, 60, 80, 1),
+    badIndex: pixelAt(canvas, 60, 100, 1),
+  };
+}
+
+// Sizing: the same device size leaves the canvas alone; a new pixel ratio
+// draws at the new resolution with the same page coordinates.
+export function sizing() {
+  const { canvas, renderer } = testRenderer(200, 100, 1, "cached");
+  renderer.update(sceneOf([penAt(50)]));
+  renderer.renderNow();
+  const frames = renderer.stats.frames;
+  const same = renderer.resize({ width: 200, height: 100, devicePixelRatio: 1 });
+  const framesAfterSame = renderer.stats.frames;
+  const atOne = pixelAt(canvas, 60, 50, 1);
+  const changed = renderer.resize({ width: 200, height: 100, devicePixelRatio: 2 });
+  return {
+    same,
+    framesUnchanged: framesAfterSame === frames,
+    changed,
+    size: [canvas.width, canvas.height, canvas.style.width, canvas.style.height],
+    atOne,
+    atTwo: pixelAt(canvas, 60, 50, 2),
+    offLine: pixelAt(canvas, 60, 60, 2),
+    pixelRatio: renderer.pixelRatio,
+  };
+}
+
+// Two rainbow strokes: each reports where it ended; a rainbow rectangle
+// advances the hue by 30 × speed.
+export function rainbowHues() {
+  const { renderer, scheduler, hues } = testRenderer(200, 200, 1, "cached");
+  const first = penAt(20, { colorIndex: 0, color: undefined, rainbowColorDeg: 10, strokeWidth: 8 });
+  renderer.update(sceneOf([first]));
+  scheduler.flush();
+  const second = penAt(60, {
+    colorIndex: 0,
+    color: undefined,
+    rainbowColorDeg: hues[hues.length - 1]!,
+    strokeWidth: 8,
+  });
+  renderer.update(sceneOf([first, second]));
+  scheduler.flush();
+  const rectangle = {
+    id: nextId++,
+    type: "rectangle",
+    colorIndex: 0,
+    widthIndex: 1,
+    strokeWidth: 4,
+    rainbowColorDeg: 300,
+    rainbowSpeed: 2,
+    ratio: 1,
+    points: [
+      [20, 100],
+      [150, 180],
+    ],
+  } as Figure;
+  renderer.update(sceneOf([first, second, rectangle]));
+  scheduler.flush();
+  // Nothing new to report: the same final hue is not sent again.
+  renderer.update(sceneOf([first, second, rectangle]));
+  scheduler.flush();
+  return { hues };
+}
+
+// Trails age per frame: frames keep coming while a trail shows points.
+export function trailFrames() {
+  const ager = createTrailAger();
+  const trail: LaserTrail = {
+    id: nextId++,
+    type: "laser",
+    colorIndex: 1,
+    widthIndex: 1,
+    rainbowColorDeg: 0,
+    points: [],
+  };
+  let scene = sceneOf([], null, [trail]);
+  const now = { value: 0 };
+  const { renderer, scheduler } = testRenderer(200, 100, 1, "cached", {
+    onFrame: (time) => {
+      now.value = time;
+      if (ager.expire(scene.allLaserFigures, time)) {
+        scene = sceneOf([], null, [...scene.allLaserFigures]);
+        renderer.update(scene);
+      }
+    },
+  });
+  for (let i = 0; i < 5; i++) {
+    trail.points.push([10 + i * 20, 50]);
+    ager.pointAdded(trail, i * 100);
+  }
+  renderer.update(scene);
+  const left: number[] = [];
+  let flushes = 0;
+  for (let time = 500; scheduler.pending > 0 && flushes < 100; time += 250) {
+    scheduler.flush(time);
+    flushes += 1;
+    left.push(trail.points.length);
+  }
+  return { left, flushes, pending: scheduler.pending, frames: renderer.stats.frames };
+}

@@ -1,0 +1,145 @@
+// The cached renderer against full redraws over a scripted session, and what
+// each frame redraws, skips and reports.
+import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { openEnginePage, type EnginePage } from "./harness/enginePage";
+
+let engine: EnginePage;
+beforeAll(async () => {
+  engine = await openEnginePage(inject("engineBundle"));
+});
+afterAll(async () => {
+  await engine?.close();
+});
+
+// A frozen-layer lag of 2 makes undos go through the restore path often.
+describe.each([
+  [1, 7, undefined],
+  [2, 11, undefined],
+  [1, 23, 2],
+  [2, 5, 2],
+])(
+  "a session of 200 mixed operations at device pixel ratio %d (seed %d, lag %s)",
+  (dpr, seed, lag) => {
+    it("draws the same picture cached as fully redrawn after every step", async () => {
+      const result = await engine.page.evaluate(
+        ([ratio, s, l]) => window.engineTest.runSession(s, 200, ratio, l),
+        [dpr, seed, lag] as const,
+      );
+      expect(result.mismatches).toEqual([]);
+      expect(result.huesCached).toEqual(result.huesFull);
+      expect(result.errors).toBe(0);
+      expect(result.paintedAtEnd).toBeGreaterThan(0);
+      // Every kind of operation took part, and the layer was both appended to
+      // and rebuilt.
+      expect(Object.keys(result.ops).sort()).toEqual(
+        [
+          "add",
+          "age trails",
+          "bring to front",
+          "custom colour",
+          "deselect",
+          "draw",
+          "erase",
+          "finish",
+          "laser",
+          "move",
+          "paste",
+          "recolour",
+          "redo",
+          "resize",
+          "select",
+          "undo",
+        ].sort(),
+      );
+      expect(result.cachedStats.layerRebuilds).toBeGreaterThan(0);
+      expect(result.cachedStats.layerFigures).toBeGreaterThan(result.cachedStats.layerRebuilds);
+      if (lag !== undefined) {
+        expect(result.cachedStats.layerRestores).toBeGreaterThan(0);
+      }
+    });
+  },
+);
+
+describe("what a frame redraws", () => {
+  it("leaves the committed layer alone while the live stroke changes at pointer rate", async () => {
+    const r = await engine.page.evaluate(() => window.engineTest.liveStroke());
+    // The new stroke: the previous last figure joins the layer by one append.
+    expect(r.afterAdd.layerRebuilds).toBe(r.afterCommitted.layerRebuilds);
+    expect(r.afterAdd.layerFigures).toBe(r.afterCommitted.layerFigures + 1);
+    // Twenty pointer moves: twenty frames, one outline each, no layer work.
+    expect(r.afterMoves.frames - r.afterAdd.frames).toBe(20);
+    expect(r.afterMoves.preparedFigures - r.afterAdd.preparedFigures).toBe(20);
+    expect(r.afterMoves.layerRebuilds).toBe(r.afterAdd.layerRebuilds);
+    expect(r.afterMoves.layerFigures).toBe(r.afterAdd.layerFigures);
+    // Three moves within one frame are drawn once.
+    expect(r.framesRun).toBe(1);
+    expect(r.afterBurst.frames).toBe(r.afterMoves.frames + 1);
+    // The next stroke appends the finished one; an undo rebuilds once.
+    expect(r.afterNext.layerRebuilds).toBe(r.afterBurst.layerRebuilds);
+    expect(r.afterNext.layerFigures).toBe(r.afterBurst.layerFigures + 1);
+    expect(r.afterUndo.layerRebuilds).toBe(r.afterNext.layerRebuilds + 1);
+  });
+
+  it("takes back the newest of many figures by restoring the frozen layer, not repainting all", async () => {
+    const { before, after } = await engine.page.evaluate(() => window.engineTest.undoRestores());
+    // 149 committed figures; the frozen layer trails by 32 to 64 of them.
+    expect(before.layerRebuilds).toBe(0);
+    expect(after.layerRebuilds).toBe(0);
+    expect(after.layerRestores).toBe(before.layerRestores + 1);
+    expect(after.layerFigures - before.layerFigures).toBeLessThanOrEqual(64);
+  });
+
+  it("rebuilds the layer once when a figure in the middle is selected, not while it is dragged", async () => {
+    const r = await engine.page.evaluate(() => window.engineTest.dragSelected());
+    expect(r.afterDrag.layerRebuilds).toBe(r.afterSelect.layerRebuilds);
+    expect(r.afterDrag.layerFigures).toBe(r.afterSelect.layerFigures);
+    expect(r.afterDrag.frames - r.afterSelect.frames).toBe(10);
+    expect(r.afterDrag.preparedFigures - r.afterSelect.preparedFigures).toBe(10);
+  });
+
+  it("keeps frames coming while trail points are ageing, and stops when they are gone", async () => {
+    const r = await engine.page.evaluate(() => window.engineTest.trailFrames());
+    // Points added at 0..400 ms live 2000 ms; frames at 500, 750, ... 2500 ms.
+    expect(r.left).toEqual([5, 5, 5, 5, 5, 5, 4, 2, 0]);
+    expect(r.pending).toBe(0);
+  });
+});
+
+describe("failures and colours", () => {
+  it("skips a record that throws, reports it once, and paints the rest in their own colours", async () => {
+    const r = await engine.page.evaluate(() => window.engineTest.failures());
+    expect(r.errors).toEqual(["Error: a broken record"]);
+    expect(r.red).toEqual([255, 41, 86, 255]);
+    expect(r.broken).toEqual([0, 0, 0, 0]);
+    // Not a colour: the palette's green, not the red drawn before it.
+    expect(r.badColor).toEqual([43, 251, 0, 255]);
+    expect(r.shortHex).toEqual([255, 255, 255, 255]);
+    expect(r.badIndex).toEqual([0, 0, 0, 255]);
+  });
+});
+
+describe("sizing", () => {
+  it("skips an unchanged device size and redraws a new ratio at the same page coordinates", async () => {
+    const r = await engine.page.evaluate(() => window.engineTest.sizing());
+    expect(r.same).toBe(false);
+    expect(r.framesUnchanged).toBe(true);
+    expect(r.changed).toBe(true);
+    expect(r.size).toEqual([400, 200, "200px", "100px"]);
+    expect(r.pixelRatio).toBe(2);
+    expect(r.atOne).toEqual([0, 187, 251, 255]);
+    expect(r.atTwo).toEqual([0, 187, 251, 255]);
+    expect(r.offLine).toEqual([0, 0, 0, 0]);
+  });
+});
+
+describe("the reported rainbow hue", () => {
+  it("is where each rainbow record ended, once per change", async () => {
+    const { hues } = await engine.page.evaluate(() => window.engineTest.rainbowHues());
+    // Smoothed strokes of 48 + 50 px at 0.03 degrees per px; the second starts
+    // where the first ended; the rectangle adds 30 × speed 2 to 300.
+    expect(hues).toHaveLength(3);
+    expect(hues[0]).toBeCloseTo(10 + 98 * 0.03, 9);
+    expect(hues[1]).toBeCloseTo(hues[0]! + 98 * 0.03, 9);
+    expect(hues[2]).toBe(360);
+  });
+});

@@ -1,0 +1,173 @@
+// The built overlay page in Chromium against the fake backend: the boot
+// sequence, drawing with the mouse, undo, the text editor and the laser's
+// ripple, read back from the canvas's pixels.
+import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { launchChromium, type Browser } from "../browser/harness/chromium";
+import { openPage, waitForBoot, type FakeBackend } from "../browser/harness/fakeBackend";
+import { saveScreenshot } from "../browser/harness/screenshot";
+
+const baseUrl = inject("baseUrl");
+
+const SETTINGS = {
+  systemLocale: "en-US",
+  tool_bar_active_tool: "pen",
+  tool_bar_active_color_index: 2,
+  tool_bar_active_weight_index: 2,
+  show_tool_bar: false,
+  show_drawings: true,
+  tool_bar_x: 5,
+  tool_bar_y: 5,
+  key_binding_clear_desk: "Control+L",
+};
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser.close();
+});
+
+// Opaque canvas pixels inside a box of page pixels.
+function inkIn(backend: FakeBackend, x: number, y: number, width: number, height: number) {
+  return backend.page.evaluate(
+    ([bx, by, bw, bh]) => {
+      const canvas = document.querySelector("canvas")!;
+      const ratio = canvas.width / window.innerWidth;
+      const data = canvas
+        .getContext("2d")!
+        .getImageData(bx * ratio, by * ratio, bw * ratio, bh * ratio).data;
+      let count = 0;
+      for (let i = 3; i < data.length; i += 4) if (data[i]! > 0) count += 1;
+      return count;
+    },
+    [x, y, width, height] as const,
+  );
+}
+
+async function drag(backend: FakeBackend, points: [number, number][]) {
+  const mouse = backend.page.mouse;
+  await mouse.move(...points[0]!);
+  await mouse.down();
+  for (const point of points.slice(1)) await mouse.move(...point, { steps: 4 });
+  await mouse.up();
+}
+
+const metricNames = async (backend: FakeBackend) =>
+  (await backend.calls())
+    .filter((call) => call.cmd === "startup_metric")
+    .map((call) => (call.args.metric as { name: string }).name);
+
+describe("the overlay page's boot", () => {
+  it("reports its six timings in order around the settings request", async () => {
+    const backend = await openPage(browser.context, `${baseUrl}app.html`, { settings: SETTINGS });
+    await waitForBoot(backend, "app");
+    await expect.poll(() => metricNames(backend)).toHaveLength(6);
+    const commands = (await backend.calls()).map((call) =>
+      call.cmd === "startup_metric" ? (call.args.metric as { name: string }).name : call.cmd,
+    );
+    expect(commands.filter((c) => c.startsWith("renderer_") || c === "get_settings")).toEqual([
+      "renderer_entry_loaded",
+      "renderer_shell_rendered",
+      "renderer_settings_requested",
+      "get_settings",
+      "renderer_settings_resolved",
+      "renderer_application_render_requested",
+      "renderer_application_mounted",
+    ]);
+    expect(backend.errors).toEqual([]);
+    await backend.page.close();
+  });
+
+  it("asks to hide the overlay when the settings fail three times", async () => {
+    const backend = await openPage(browser.context, `${baseUrl}app.html`, {
+      failures: { get_settings: "settings unreadable" },
+    });
+    await expect.poll(() => backend.commands(), { timeout: 5000 }).toContain("hide_app");
+    expect((await backend.commands()).filter((c) => c === "get_settings")).toHaveLength(3);
+    expect(await metricNames(backend)).toEqual([
+      "renderer_entry_loaded",
+      "renderer_shell_rendered",
+      "renderer_settings_requested",
+    ]);
+    expect(await backend.page.evaluate(() => document.body.dataset.booted ?? null)).toBeNull();
+    await backend.page.close();
+  });
+});
+
+describe("drawing on the overlay page", () => {
+  let backend: FakeBackend;
+  beforeAll(async () => {
+    backend = await openPage(browser.context, `${baseUrl}app.html`, { settings: SETTINGS });
+    await waitForBoot(backend, "app");
+  });
+  afterAll(async () => {
+    await backend.page.close();
+  });
+
+  it("draws a pen stroke under the pointer, and Ctrl+Z takes it away", async () => {
+    await drag(backend, [
+      [100, 200],
+      [200, 210],
+      [300, 200],
+    ]);
+    await expect.poll(() => inkIn(backend, 180, 190, 40, 30)).toBeGreaterThan(0);
+    await saveScreenshot(backend.page, "overlay-pen-stroke");
+    await backend.page.keyboard.press("Control+z");
+    await expect.poll(() => inkIn(backend, 90, 180, 220, 40)).toBe(0);
+    await backend.page.keyboard.press("Control+Shift+z");
+    await expect.poll(() => inkIn(backend, 180, 190, 40, 30)).toBeGreaterThan(0);
+  });
+
+  it("finishes a stroke released over another layer", async () => {
+    await backend.page.evaluate(() => {
+      const cover = document.createElement("div");
+      cover.id = "cover";
+      Object.assign(cover.style, {
+        position: "fixed",
+        left: "600px",
+        top: "0",
+        width: "200px",
+        height: "600px",
+        zIndex: "5000",
+      });
+      document.body.append(cover);
+    });
+    await drag(backend, [
+      [400, 400],
+      [500, 400],
+      [700, 400],
+    ]);
+    await backend.page.mouse.move(450, 500, { steps: 4 });
+    await expect.poll(() => inkIn(backend, 440, 480, 20, 40)).toBe(0);
+    await backend.page.evaluate(() => document.getElementById("cover")?.remove());
+  });
+
+  it("commits typed text as a figure when Escape ends editing", async () => {
+    await backend.page.keyboard.press("8");
+    await backend.page.mouse.click(400, 100);
+    const editor = backend.page.locator("#contentEditable");
+    await editor.waitFor();
+    await backend.page.keyboard.type("Hello");
+    await backend.page.keyboard.press("Escape");
+    await editor.waitFor({ state: "detached" });
+    await expect.poll(() => inkIn(backend, 395, 95, 200, 70)).toBeGreaterThan(0);
+    await saveScreenshot(backend.page, "overlay-text");
+  });
+
+  it("shows a ripple for a laser click and draws no dot", async () => {
+    await backend.page.keyboard.press("9");
+    await backend.page.mouse.click(700, 500);
+    const ring = backend.page.locator("#ripple-wrapper .ripple-loader");
+    await expect.poll(() => ring.count()).toBe(1);
+    expect(await ring.evaluate((el) => [el.style.left, el.style.top])).toEqual(["700px", "500px"]);
+    expect(await inkIn(backend, 690, 490, 20, 20)).toBe(0);
+  });
+
+  it("clears the desk with its binding", async () => {
+    await backend.page.keyboard.press("Control+l");
+    await expect.poll(() => inkIn(backend, 0, 0, 960, 640)).toBe(0);
+    expect(await backend.page.locator(".ripple-loader").count()).toBe(0);
+    expect(backend.errors).toEqual([]);
+  });
+});

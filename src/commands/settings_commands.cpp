@@ -1,0 +1,176 @@
+// Settings commands: thin wrappers that turn their argument into a
+// one-member patch, except for the few with their own load and save.
+#include "commands/settings_commands.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "lib/settings_effective_configuration.hpp"
+#include "lib/settings_schema.hpp"
+#include "lib/settings_store.hpp"
+#include "lib/settings_view.hpp"
+#include "system/settings_refresh.hpp"
+
+namespace vellumio::commands {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kInvalidToolbarItems[] = "Invalid toolbar items";
+
+json success() { return json{{"success", true}}; }
+
+json one_member(const char* name, json value) {
+  json patch = json::object();
+  patch[name] = std::move(value);
+  return patch;
+}
+
+// The common shape of the single-setting setters.
+Result<json> store_and_refresh(CommandCall& call, const char* member, json value, json answer) {
+  auto done = update_settings_and_refresh(call.shell, *call.state, one_member(member, std::move(value)));
+  if (!done) return make_error(done.error());
+  return answer;
+}
+
+Result<json> answer_toolbar_items(platform::Shell& shell, const Result<json>& saved) {
+  if (!saved) return make_error(saved.error());
+  if (auto refreshed = broadcast_settings_refresh(shell); !refreshed) {
+    return make_error(refreshed.error());
+  }
+  json answer = success();
+  auto items = saved.value().find("toolbar_items");
+  answer["toolbarItems"] = items == saved.value().end() ? json() : *items;
+  return answer;
+}
+
+}  // namespace
+
+Status update_settings_and_refresh(platform::Shell& shell, const AppState& state,
+                                   const json& patch) {
+  if (auto updated = update_settings(state, patch); !updated) return updated;
+  return broadcast_settings_refresh(shell);
+}
+
+Result<json> get_settings(CommandCall& call) { return settings_view(call.shell, *call.state); }
+
+Result<json> get_configuration(CommandCall& call) {
+  return settings_page_configuration(call.shell, *call.state);
+}
+
+Result<json> set_settings(CommandCall& call) {
+  if (auto updated = update_settings(*call.state, call.args.json_value("newSettings")); !updated) {
+    return make_error(updated.error());
+  }
+  return json();
+}
+
+Result<json> set_show_drawing_border(CommandCall& call) {
+  return store_and_refresh(call, "show_drawing_border", call.args.boolean("value"), json());
+}
+
+Result<json> set_show_whiteboard(CommandCall& call) {
+  return store_and_refresh(call, "show_whiteboard", call.args.boolean("value"), json());
+}
+
+Result<json> set_whiteboard_style(CommandCall& call) {
+  return store_and_refresh(call, "whiteboard_style", call.args.text("value"), json());
+}
+
+Result<json> set_whiteboard_background_color(CommandCall& call) {
+  return store_and_refresh(call, "whiteboard_background_color", call.args.text("value"), success());
+}
+
+Result<json> set_whiteboard_pattern_color(CommandCall& call) {
+  return store_and_refresh(call, "whiteboard_pattern_color", call.args.text("value"), success());
+}
+
+Result<json> set_whiteboard_pattern_style(CommandCall& call) {
+  return store_and_refresh(call, "whiteboard_pattern_style", call.args.text("value"), json());
+}
+
+Result<json> set_toolbar_background_color(CommandCall& call) {
+  const auto& value = call.args.optional_text("value");
+  return store_and_refresh(call, "toolbar_background_color", value.value_or(""), json());
+}
+
+Result<json> set_toolbar_orientation(CommandCall& call) {
+  return store_and_refresh(call, "toolbar_orientation", call.args.text("value"), json());
+}
+
+Result<json> set_magnetic_border(CommandCall& call) {
+  return store_and_refresh(call, "magnetic_border", call.args.boolean("value"), json());
+}
+
+Result<json> set_theme(CommandCall& call) {
+  return store_and_refresh(call, "theme", call.args.text("value"), json());
+}
+
+Result<json> set_language(CommandCall& call) {
+  return store_and_refresh(call, "language", call.args.text("value"), success());
+}
+
+Result<json> set_app_scale(CommandCall& call) {
+  return store_and_refresh(call, "app_scale", call.args.integer("value"), json());
+}
+
+Result<json> set_max_stroke_width(CommandCall& call) {
+  auto clamped = static_cast<std::uint64_t>(std::clamp<std::int64_t>(
+      call.args.integer("value"), kMaxStrokeWidthMin, kMaxStrokeWidthMax));
+  json answer = success();
+  answer["maxStrokeWidth"] = clamped;
+  return store_and_refresh(call, "max_stroke_width", clamped, std::move(answer));
+}
+
+Result<json> reset_custom_colors(CommandCall& call) {
+  return store_and_refresh(call, "custom_colors", json::object(), success());
+}
+
+Result<json> set_toolbar_item(CommandCall& call) {
+  const std::string& item_key = call.args.text("itemKey");
+  const json& item_config = call.args.json_value("itemConfig");
+  auto saved = modify_settings(call.state->settings_path, [&](json& settings) -> Status {
+    json& items = settings["toolbar_items"];  // a missing member is added as null
+    if (!items.is_object()) return make_error(kInvalidToolbarItems);
+    if (!items.contains(item_key)) items[item_key] = make_toolbar_item("");
+    json& entry = items[item_key];
+    if (entry.is_object() && item_config.is_object()) {
+      for (const auto& [name, value] : item_config.items()) entry[name] = value;
+    }
+    return {};
+  });
+  return answer_toolbar_items(call.shell, saved);
+}
+
+Result<json> reset_toolbar_items(CommandCall& call) {
+  auto saved = modify_settings(call.state->settings_path, [](json& settings) -> Status {
+    settings["toolbar_items"] = default_settings()["toolbar_items"];
+    return {};
+  });
+  return answer_toolbar_items(call.shell, saved);
+}
+
+Result<json> reset_to_originals(CommandCall& call) {
+  // The tray's reset item runs the same routine: reset, register the
+  // shortcut again, send the stored object (not the view) to both pages,
+  // refresh the tray texts.
+  if (auto reset = reset_to_originals_routine(call.shell, *call.state); !reset) {
+    return make_error(reset.error());
+  }
+  return json();
+}
+
+Result<json> set_launch_on_login(CommandCall& call) {
+  const bool enable = call.args.boolean("value");
+  auto& service = call.shell.launch_at_login();
+  if (auto changed = enable ? service.enable() : service.disable(); !changed) {
+    return make_error(changed.error());
+  }
+  if (auto stored = update_settings(*call.state, one_member("launch_on_login", enable)); !stored) {
+    return make_error(stored.error());
+  }
+  return json();
+}
+
+}  // namespace vellumio::commands

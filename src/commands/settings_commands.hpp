@@ -1,0 +1,48 @@
+// The page commands that read and change the settings: get_settings,
+// get_configuration, set_settings, the single-setting setters, the toolbar
+// item commands, the resets and set_launch_on_login.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "lib/app_state.hpp"
+#include "lib/command_call.hpp"
+#include "platform/result.hpp"
+#include "platform/shell.hpp"
+
+namespace vellumio::commands {
+
+// update_settings, then (only on success) the refresh step, whose result is
+// the result.
+Status update_settings_and_refresh(platform::Shell& shell, const AppState& state,
+                                   const nlohmann::json& patch);
+
+Result<nlohmann::json> get_settings(CommandCall& call);
+Result<nlohmann::json> get_configuration(CommandCall& call);
+// The overlay's bulk save: no refresh, no event.
+Result<nlohmann::json> set_settings(CommandCall& call);
+
+Result<nlohmann::json> set_show_drawing_border(CommandCall& call);
+Result<nlohmann::json> set_show_whiteboard(CommandCall& call);
+Result<nlohmann::json> set_whiteboard_style(CommandCall& call);
+Result<nlohmann::json> set_whiteboard_background_color(CommandCall& call);
+Result<nlohmann::json> set_whiteboard_pattern_color(CommandCall& call);
+Result<nlohmann::json> set_whiteboard_pattern_style(CommandCall& call);
+Result<nlohmann::json> set_toolbar_background_color(CommandCall& call);
+Result<nlohmann::json> set_toolbar_orientation(CommandCall& call);
+Result<nlohmann::json> set_magnetic_border(CommandCall& call);
+Result<nlohmann::json> set_theme(CommandCall& call);
+Result<nlohmann::json> set_language(CommandCall& call);
+Result<nlohmann::json> set_app_scale(CommandCall& call);
+Result<nlohmann::json> set_max_stroke_width(CommandCall& call);
+Result<nlohmann::json> reset_custom_colors(CommandCall& call);
+
+Result<nlohmann::json> set_toolbar_item(CommandCall& call);
+Result<nlohmann::json> reset_toolbar_items(CommandCall& call);
+// Defaults to the file, the shortcut again, the stored object (not the
+// view) to `main` then `settings`, the tray texts again.
+Result<nlohmann::json> reset_to_originals(CommandCall& call);
+// The launch-at-login entry first; the setting only when that succeeded.
+Result<nlohmann::json> set_launch_on_login(CommandCall& call);
+
+}  // namespace vellumio::commands

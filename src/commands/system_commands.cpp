@@ -1,0 +1,105 @@
+// System commands. The font list is enumerated once and kept in AppState;
+// URLs are checked before they reach the opener.
+#include "commands/system_commands.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app_identity.hpp"
+#include "lib/settings_view.hpp"
+#include "lib/utf8.hpp"
+
+namespace vellumio::commands {
+namespace {
+
+using nlohmann::json;
+
+std::string lower_ascii(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
+}
+
+bool is_scheme_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+}
+
+}  // namespace
+
+bool is_openable_url(std::string_view url) {
+  // Spaces and control characters never belong to a URL; refusing them also
+  // keeps a line break from turning one link into two.
+  for (char c : url) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return false;
+  }
+  std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  std::string_view scheme_text = url.substr(0, colon);
+  if (!std::isalpha(static_cast<unsigned char>(scheme_text.front())) ||
+      !std::all_of(scheme_text.begin(), scheme_text.end(), is_scheme_char)) {
+    return false;
+  }
+  std::string scheme = lower_ascii(scheme_text);
+  std::string_view rest = url.substr(colon + 1);
+  if (scheme == "http" || scheme == "https") {
+    // An authority with a host: "https://host...".
+    return rest.size() > 2 && rest.starts_with("//") && rest[2] != '/' && rest[2] != '?' &&
+           rest[2] != '#';
+  }
+  return (scheme == "mailto" || scheme == "tel") && !rest.empty();
+}
+
+Result<json> get_app_version(CommandCall&) { return json(identity::kVersion); }
+
+Result<json> get_system_language(CommandCall& call) {
+  return json(system_ui_language(call.shell.system()).value_or("en"));
+}
+
+Result<json> get_system_fonts(CommandCall& call) {
+  {
+    auto cache = call.state->system_fonts_cache.lock();
+    if (!cache.poisoned() && cache->has_value()) return json(**cache);
+  }
+  // Enumerating can take long: no lock is held meanwhile.
+  auto enumerated = call.shell.system().font_families();
+  // A failed enumeration answers no fonts and is not kept, so a later call
+  // tries again.
+  if (!enumerated) return json::array();
+  std::vector<std::string> names;
+  for (auto& name : enumerated.value()) {
+    // A name that is not UTF-8 cannot travel in the JSON answer.
+    if (is_valid_utf8(name)) names.push_back(std::move(name));
+  }
+  std::stable_sort(names.begin(), names.end());  // by bytes: upper case first
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  {
+    auto cache = call.state->system_fonts_cache.lock();
+    if (!cache.poisoned()) *cache = names;
+  }
+  return json(names);
+}
+
+Result<json> open_external_url(CommandCall& call) {
+  const std::string& url = call.args.text("url");
+  if (!is_openable_url(url)) return make_error(kRefusedUrlText);
+  if (auto opened = call.shell.opener().open_url(url); !opened) return make_error(opened.error());
+  return json();
+}
+
+Result<json> startup_metric(CommandCall& call) {
+  json metric = call.args.json_value("metric");
+  if (metric.is_object()) {
+    auto elapsed = std::chrono::steady_clock::now() - call.state->started_at;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    metric["elapsedMs"] = static_cast<std::uint64_t>(std::max<decltype(ms)>(ms, 0));
+  }
+  auto metrics = call.state->startup_metrics.lock();
+  if (!metrics.poisoned()) metrics->push_back(std::move(metric));
+  return json();
+}
+
+}  // namespace vellumio::commands

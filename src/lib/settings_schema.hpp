@@ -1,0 +1,89 @@
+// The settings keys as one table: each key's JSON kind, default, patch rule,
+// view rule and whether the settings page gets its default. The store, the
+// patch rules, the view and the tests all derive from this table, so no key
+// is listed twice by hand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace vellumio {
+
+enum class SettingKind {
+  Null,
+  Bool,
+  Unsigned,     // non-negative integer (stays unsigned in the file)
+  Text,
+  EmptyObject,
+  ToolbarItems  // the 18 default toolbar entries
+};
+
+// How a patch normalises the key; AsSent stores the value exactly as sent.
+enum class PatchRule {
+  AsSent,
+  Language,            // through allowed_language_or_auto, else "auto"
+  AppScale,            // 50..200, nearest multiple of 5, else 100
+  BoolOrFalse,         // show_whiteboard
+  BoolOrTrue,          // magnetic_border
+  WhiteboardStyle,     // "chalkboard" or "standard"
+  ToolbarOrientation,  // "vertical", "panel", "wheel" or "horizontal"
+  Tool,                // through allowed_tool_or_pen, else "pen"
+  CustomWidth,         // 1..maximum stroke width
+  ColorIndex,          // low 32 bits through allowed_color_index, else 1
+  WeightIndex          // low 32 bits through allowed_width_index, else 0
+};
+
+// How the settings view presents the key; AsStored passes it unchanged.
+enum class ViewRule {
+  AsStored,
+  BoolOrFalse,
+  Tool,           // non-text reads "pen", then allowed_tool_or_pen
+  DefaultFigure,  // non-text reads "arrow", then allowed_tool_or_pen
+  ColorIndex,     // non-integer reads 1
+  WeightIndex,    // non-integer reads 0
+  Language,
+  PageBinding     // "CmdOrCtrl" written "Control"; non-text reads ""
+};
+
+struct SettingKey {
+  std::string_view name;
+  SettingKind kind;
+  bool flag = false;        // the default of a Bool
+  std::uint64_t number = 0; // the default of an Unsigned
+  std::string_view text{};  // the default of a Text
+  PatchRule patch = PatchRule::AsSent;
+  ViewRule view = ViewRule::AsStored;
+  // The settings page receives the default as `<name>_default`.
+  bool page_default = false;
+  // A stored empty text reads as the default (applied at load).
+  bool empty_reads_default = false;
+};
+
+// The 33 keys with defaults, in the order default_settings builds them.
+extern const std::array<SettingKey, 33> kSettingsSchema;
+
+// The order of the `_default` members that get_configuration adds.
+extern const std::array<std::string_view, 13> kPageDefaultOrder;
+
+struct ToolbarItemDefault {
+  std::string_view key;
+  std::string_view shortcut;
+};
+
+// The 18 default toolbar entries (all enabled).
+extern const std::array<ToolbarItemDefault, 18> kToolbarItemDefaults;
+
+// The schema row of `name`, or none for a key without a default.
+const SettingKey* find_setting_key(std::string_view name);
+
+// The JSON default of one row (a fresh value).
+nlohmann::json setting_default_value(const SettingKey& key);
+
+// A new ToolbarItem entry: {"enabled": enabled, "shortcut": shortcut}.
+nlohmann::json make_toolbar_item(std::string_view shortcut, bool enabled = true);
+
+}  // namespace vellumio

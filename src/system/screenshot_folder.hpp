@@ -1,0 +1,24 @@
+// Where screenshots go: the folder the user picked while it exists, else
+// "Screenshots" under Pictures (else Downloads, else the temporary folder).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "lib/app_state.hpp"
+#include "platform/result.hpp"
+#include "platform/shell.hpp"
+
+namespace vellumio {
+
+inline constexpr char kScreenshotSubfolder[] = "Screenshots";
+inline constexpr char kScreenshotPickerTitle[] = "Select Screenshot Folder";
+
+// A path as text; bytes that are not UTF-8 become U+FFFD.
+std::string path_text(const std::filesystem::path& path);
+
+// The folder as text, or the settings load error. May create the default
+// "Screenshots" folder; a failed creation gives its parent. Any thread.
+Result<std::string> resolve_screenshot_folder(platform::Shell& shell, const AppState& state);
+
+}  // namespace vellumio

@@ -1,0 +1,364 @@
+// The settings store: defaults and the written form, loading with the merge
+// and its error texts, atomic saves, serialised updates, and a writer killed
+// in the middle of a save.
+#include "lib/settings_store.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures/settings_fixture.hpp"
+#include "lib/settings_json.hpp"
+#include "lib/settings_schema.hpp"
+
+extern char** environ;
+
+namespace vellumio {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+using ::testing::StartsWith;
+using testing::read_json;
+using testing::read_text;
+using testing::TempFolder;
+using testing::write_text;
+
+std::string golden_defaults() {
+  return read_text(fs::path(VELLUMIO_SOURCE_DIR) / "tests/unit/fixtures/default_settings.json");
+}
+
+TEST(SettingsDefaults, WrittenFormEqualsTheGoldenFile) {
+  auto text = write_settings_text(default_settings());
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(text.value(), golden_defaults());
+
+  TempFolder folder;
+  ASSERT_TRUE(save_settings(folder / "settings.json", default_settings()).ok());
+  EXPECT_EQ(read_text(folder / "settings.json"), golden_defaults());
+}
+
+TEST(SettingsDefaults, FreshIndependentObjectsWithUnsignedNumbers) {
+  json first = default_settings();
+  json second = default_settings();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.size(), 33u);
+  first["toolbar_items"]["tool_pen"]["enabled"] = false;
+  first["theme"] = "light";
+  EXPECT_TRUE(second["toolbar_items"]["tool_pen"]["enabled"].get<bool>());
+  EXPECT_EQ(second["theme"], "dark");
+  for (const char* key : {"tool_bar_x", "tool_bar_y", "tool_bar_active_color_index",
+                          "tool_bar_active_weight_index", "tool_bar_custom_width", "app_scale",
+                          "max_stroke_width"}) {
+    EXPECT_TRUE(second[key].is_number_unsigned()) << key;
+  }
+  // The schema is the one list of keys: every row has a default, no row twice.
+  for (const SettingKey& key : kSettingsSchema) {
+    EXPECT_EQ(find_setting_key(key.name), &key) << key.name;
+  }
+}
+
+// One stored file and what loading makes of it.
+struct LoadCase {
+  const char* name;
+  const char* stored;
+  std::function<void(json& expected)> change;  // applied to the defaults
+};
+
+TEST(SettingsLoad, MergesTheStoredObjectOverTheDefaults) {
+  const LoadCase cases[] = {
+      {"one member", R"({"app_scale": 120})", [](json& e) { e["app_scale"] = 120; }},
+      {"float kind kept", R"({"app_scale": 100.0})", [](json& e) { e["app_scale"] = 100.0; }},
+      {"empty orientation binding reads as its default",
+       R"({"key_binding_toggle_toolbar_orientation": ""})", [](json&) {}},
+      {"null orientation binding stays null",
+       R"({"key_binding_toggle_toolbar_orientation": null})",
+       [](json& e) { e["key_binding_toggle_toolbar_orientation"] = nullptr; }},
+      {"other empty bindings stay empty", R"({"key_binding_clear_desk": ""})",
+       [](json& e) { e["key_binding_clear_desk"] = ""; }},
+      {"toolbar entries merged one level down",
+       R"({"toolbar_items": {"tool_pen": {"enabled": false}}})",
+       [](json& e) { e["toolbar_items"]["tool_pen"]["enabled"] = false; }},
+      {"a text replaces an object", R"({"toolbar_items": "x"})",
+       [](json& e) { e["toolbar_items"] = "x"; }},
+      {"an array is dropped", "[1, 2]", [](json&) {}},
+      {"a number is dropped", "7", [](json&) {}},
+      {"unknown members survive", R"({"zz_mine": {"a": [1, -2, 0.5]}, "Theme": 1})",
+       [](json& e) {
+         e["zz_mine"] = json::parse(R"({"a": [1, -2, 0.5]})");
+         e["Theme"] = 1;
+       }},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    write_text(folder / "settings.json", c.stored);
+    auto loaded = load_settings(folder / "settings.json");
+    ASSERT_TRUE(loaded.ok()) << c.name << ": " << loaded.error();
+    json expected = default_settings();
+    c.change(expected);
+    EXPECT_EQ(loaded.value(), expected) << c.name;
+    // Integer and float kinds are told apart.
+    EXPECT_EQ(loaded.value()["app_scale"].is_number_float(), expected["app_scale"].is_number_float())
+        << c.name;
+    EXPECT_EQ(read_text(folder / "settings.json"), c.stored) << c.name << ": loading wrote";
+  }
+}
+
+TEST(SettingsLoad, NoFileReadsAsDefaultsAndCreatesNothing) {
+  TempFolder folder;
+  auto loaded = load_settings(folder / "sub" / "settings.json");
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(loaded.value(), default_settings());
+  EXPECT_FALSE(fs::exists(folder / "sub"));
+}
+
+TEST(SettingsLoad, FailuresAreTextsAndNeverRewriteTheFile) {
+  struct Case {
+    const char* name;
+    std::string stored;
+    ::testing::Matcher<const std::string&> error;
+  };
+  const Case cases[] = {
+      {"lone brace", "{", MatchesRegex(".+ at line 1 column [0-9]+")},
+      {"empty file", "", MatchesRegex(".+ at line 1 column [0-9]+")},
+      {"trailing comma", "{\"a\": 1,\n}", MatchesRegex(".+ at line 2 column [0-9]+")},
+      {"byte-order mark", "\xEF\xBB\xBF{}", MatchesRegex(".+ at line 1 column 1")},
+      {"comment", "{} // note", MatchesRegex(".+ at line 1 column [0-9]+")},
+      {"not UTF-8", "{\"theme\": \"\xff\"}", ::testing::Eq("stream did not contain valid UTF-8")},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    auto path = folder / "settings.json";
+    write_text(path, c.stored);
+    auto loaded = load_settings(path);
+    ASSERT_FALSE(loaded.ok()) << c.name;
+    EXPECT_THAT(loaded.error(), c.error) << c.name;
+    EXPECT_THAT(loaded.error(), Not(HasSubstr("json.exception"))) << c.name;
+
+    auto state = testing::make_state(path);
+    auto updated = update_settings(*state, json{{"theme", "light"}});
+    ASSERT_FALSE(updated.ok()) << c.name;
+    EXPECT_EQ(updated.error(), loaded.error()) << c.name;
+    EXPECT_EQ(read_text(path), c.stored) << c.name;
+
+    // A reset does not read the file, so it repairs it.
+    ASSERT_TRUE(reset_settings(path).ok()) << c.name;
+    EXPECT_EQ(read_text(path), golden_defaults()) << c.name;
+  }
+}
+
+TEST(SettingsLoad, IoFailuresCarryTheSystemMessageAndCode) {
+  TempFolder folder;
+  fs::create_directory(folder / "settings.json");
+  auto loaded = load_settings(folder / "settings.json");
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(io_error_text(2), "No such file or directory (os error 2)");
+}
+
+TEST(SettingsSave, WritesIndentedTextAndKeepsUnknownMembers) {
+  TempFolder folder;
+  auto path = folder / "a" / "b" / "settings.json";
+  json settings = default_settings();
+  settings["m_text"] = std::string("q\"\\\b\t\n\f\r\x01\x1f\x7f\xc3\xa7", 13);
+  settings["m_numbers"] = json::array({-3, 0.5, 1e300, 18446744073709551615ull});
+  settings["m_empty"] = json::array();
+  ASSERT_TRUE(save_settings(path, settings).ok());
+
+  const std::string text = read_text(path);
+  EXPECT_THAT(text, StartsWith("{\n  \"active_monitor_id\": null,\n"));
+  EXPECT_THAT(text, EndsWith("\n  \"whiteboard_style\": \"standard\"\n}"));
+  EXPECT_THAT(text, HasSubstr(R"("m_text": "q\"\\\b\t\n\f\r\u0001\u001f)" "\x7f\xc3\xa7\""));
+  EXPECT_THAT(text, HasSubstr("\"m_numbers\": [\n    -3,\n    0.5,\n    1e+300,\n"
+                              "    18446744073709551615\n  ]"));
+  EXPECT_THAT(text, HasSubstr("\"m_empty\": [],"));
+  EXPECT_EQ(load_settings(path).value(), settings);
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(SettingsSave, KeepsTheFilesPermissionsAndSymbolicLink) {
+  TempFolder folder;
+  fs::create_directory(folder / "dotfiles");
+  auto target = folder / "dotfiles" / "vellumio.json";
+  write_text(target, "{}");
+  ::chmod(target.c_str(), 0600);
+  auto link = folder / "settings.json";
+  fs::create_symlink(target, link);
+
+  ASSERT_TRUE(save_settings(link, default_settings()).ok());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_text(target), golden_defaults());
+  struct stat metadata {};
+  ASSERT_EQ(::stat(target.c_str(), &metadata), 0);
+  EXPECT_EQ(metadata.st_mode & 0777, 0600u);
+}
+
+TEST(SettingsSave, AFolderThatCannotBeCreatedIsAnIoErrorText) {
+  TempFolder folder;
+  write_text(folder / "file", "x");
+  auto saved = save_settings(folder / "file" / "settings.json", default_settings());
+  ASSERT_FALSE(saved.ok());
+  EXPECT_THAT(saved.error(), MatchesRegex(".+ \\(os error [0-9]+\\)"));
+}
+
+TEST(SettingsUpdate, UnknownMembersSurviveUpdatesAndGoWithAReset) {
+  TempFolder folder;
+  auto path = folder / "settings.json";
+  write_text(path, R"({"zz_by_hand": 1, "toolbar_items": {"tool_pen": {"enabled": false}}})");
+  auto state = testing::make_state(path);
+  ASSERT_TRUE(update_settings(*state, json{{"theme", "light"}}).ok());
+  json stored = read_json(path);
+  EXPECT_EQ(stored["zz_by_hand"], 1);
+  EXPECT_EQ(stored["theme"], "light");
+  EXPECT_EQ(stored["toolbar_items"].size(), 18u);  // the merge is written back whole
+  EXPECT_EQ(stored.size(), 34u);
+
+  ASSERT_TRUE(reset_settings(path).ok());
+  EXPECT_FALSE(read_json(path).contains("zz_by_hand"));
+}
+
+TEST(SettingsUpdate, AFloatScaleStaysAFloatUntilAPatchCarriesIt) {
+  TempFolder folder;
+  auto path = folder / "settings.json";
+  write_text(path, R"({"app_scale": 100.0})");
+  auto state = testing::make_state(path);
+  ASSERT_TRUE(update_settings(*state, json{{"theme", "light"}}).ok());
+  EXPECT_THAT(read_text(path), HasSubstr("\"app_scale\": 100.0,\n"));
+  ASSERT_TRUE(update_settings(*state, json{{"app_scale", 100.0}}).ok());
+  EXPECT_THAT(read_text(path), HasSubstr("\"app_scale\": 100,\n"));
+}
+
+TEST(SettingsUpdate, PatchesThatChangeNothingStillWriteTheFile) {
+  for (const char* patch : {"[1]", "5", "{}", "null"}) {
+    TempFolder folder;
+    auto path = folder / "new" / "settings.json";  // the first save creates the folder
+    auto state = testing::make_state(path);
+    ASSERT_TRUE(update_settings(*state, json::parse(patch)).ok()) << patch;
+    EXPECT_EQ(read_text(path), golden_defaults()) << patch;
+  }
+  TempFolder folder;
+  auto path = folder / "settings.json";
+  write_text(path, "[1, 2]");
+  ASSERT_TRUE(update_settings(*testing::make_state(path), json{{"theme", "x"}}).ok());
+  json expected = default_settings();
+  expected["theme"] = "x";
+  EXPECT_EQ(read_json(path), expected);
+}
+
+TEST(SettingsUpdate, ModifyErrorWritesNothing) {
+  TempFolder folder;
+  auto path = folder / "settings.json";
+  auto changed = modify_settings(path, [](json& s) -> Status {
+    s["theme"] = "never";
+    return make_error("refused");
+  });
+  ASSERT_FALSE(changed.ok());
+  EXPECT_EQ(changed.error(), "refused");
+  EXPECT_FALSE(fs::exists(path));
+}
+
+// Eight writers of their own keys and a reader: no update is lost and the
+// file is never seen half-written.
+TEST(SettingsConcurrency, SerialisedUpdatesAndWholeFiles) {
+  TempFolder folder;
+  auto path = folder / "settings.json";
+  auto state = testing::make_state(path);
+  constexpr int kThreads = 8;
+  constexpr int kUpdates = 200;
+
+  std::atomic<bool> writing{true};
+  std::atomic<int> reads{0};
+  std::atomic<int> parse_errors{0};
+  std::thread reader([&] {
+    while (writing.load()) {
+      if (!fs::exists(path)) continue;
+      std::string text = read_text(path);
+      if (text.empty() || !json::accept(text)) ++parse_errors;
+      ++reads;
+    }
+  });
+  std::vector<std::thread> writers;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < kUpdates; ++i) {
+        json patch{{"zz_thread_" + std::to_string(t), i}};
+        if (!update_settings(*state, patch).ok()) ++failures;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  writing = false;
+  reader.join();
+
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(parse_errors.load(), 0) << "of " << reads.load() << " reads";
+  json stored = read_json(path);
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(stored["zz_thread_" + std::to_string(t)], kUpdates - 1) << t;
+  }
+}
+
+constexpr char kSaveLoopEnv[] = "VELLUMIO_TEST_SAVE_LOOP_PATH";
+
+// Runs only as the child of the crash test: saves large objects forever.
+TEST(SettingsCrashChild, SaveLoop) {
+  const char* path = std::getenv(kSaveLoopEnv);
+  if (!path) GTEST_SKIP() << "runs only as the crash test's child";
+  json settings = default_settings();
+  settings["zz_padding"] = std::string(1 << 20, 'x');
+  ASSERT_TRUE(save_settings(path, settings).ok());
+  for (std::uint64_t i = 0;; ++i) {
+    settings["zz_counter"] = i;
+    settings["zz_padding"] = std::string((1 << 19) + (i % 7) * 100000, 'a' + i % 26);
+    (void)save_settings(path, settings);
+  }
+}
+
+TEST(SettingsCrash, AWriterKilledMidSaveLeavesAParseableFile) {
+  TempFolder folder;
+  auto path = folder / "settings.json";
+  std::string env_entry = std::string(kSaveLoopEnv) + "=" + path.string();
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back(env_entry.data());
+  env.push_back(nullptr);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=SettingsCrashChild.SaveLoop";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+
+  for (int round = 0; round < 12; ++round) {
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+    // Wait for the first complete save, then let the loop run a little.
+    while (!fs::exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save loop ended on its own";
+
+    auto loaded = load_settings(path);
+    ASSERT_TRUE(loaded.ok()) << "round " << round << ": " << loaded.error();
+    EXPECT_TRUE(loaded.value().contains("zz_padding"));
+  }
+}
+
+}  // namespace
+}  // namespace vellumio

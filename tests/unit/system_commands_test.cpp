@@ -1,0 +1,148 @@
+// The system commands through the dispatcher and the fake platform.
+#include "commands/system_commands.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "fixtures/settings_fixture.hpp"
+#include "lib/dispatcher.hpp"
+#include "platform/fake/fake_shell.hpp"
+#include "platform/fake/recording_responder.hpp"
+
+namespace vellumio {
+namespace {
+
+using nlohmann::json;
+using platform::fake::FakeShell;
+using platform::fake::make_page_call;
+using ::testing::ElementsAre;
+
+template <class T>
+void poison(PoisonableMutex<T>& mutex) {
+  try {
+    auto guard = mutex.lock();
+    throw std::runtime_error("holder failed");
+  } catch (const std::runtime_error&) {
+  }
+}
+
+
+class SystemCommandsTest : public ::testing::Test {
+ protected:
+  SystemCommandsTest() : state_(testing::make_state("/nonexistent/vellumio/settings.json")) {
+    shell_.state().manage(state_);
+  }
+
+  std::string call(const std::string& name, const std::string& args = "{}") {
+    auto [page_call, responder] = make_page_call(name, args);
+    EXPECT_TRUE(dispatch_command(shell_, page_call)) << name;
+    EXPECT_EQ(responder->answer_count(), 1) << name;
+    if (auto error = responder->error()) return "error: " + *error;
+    return responder->value().value_or("<none>");
+  }
+
+  FakeShell shell_;
+  std::shared_ptr<AppState> state_;
+};
+
+TEST_F(SystemCommandsTest, VersionAndLanguage) {
+  EXPECT_EQ(call("get_app_version"), "\"1.1.101\"");
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"pt_BR.UTF-8"}, "\"pt-BR\""},
+      {{"POSIX", "C", "es_MX"}, "\"es-MX\""},
+      {{"C.UTF-8"}, "\"en\""},
+      {{}, "\"en\""},
+  };
+  for (const auto& [languages, expected] : cases) {
+    shell_.fake_system().languages = languages;
+    EXPECT_EQ(call("get_system_language"), expected);
+  }
+}
+
+TEST_F(SystemCommandsTest, OpenExternalUrlHandsOnlyWebMailAndPhoneLinksToTheOpener) {
+  const char* allowed[] = {"https://vellumio.app/download", "http://localhost:8080/help?q=1",
+                           "HTTPS://EXAMPLE.COM", "mailto:help@vellumio.app?subject=Hi",
+                           "tel:+5511999999999"};
+  for (const char* url : allowed) {
+    shell_.log().clear();
+    EXPECT_EQ(call("open_external_url", json{{"url", url}}.dump()), "null") << url;
+    EXPECT_THAT(shell_.calls(), ElementsAre(std::string("open_url ") + url));
+  }
+  const char* refused[] = {"file:///etc/passwd", "/bin/sh", "javascript:alert(1)",
+                           "vellumio://localhost/app.html", "https:///etc/passwd", "https:evil",
+                           " https://example.com", "https://example.com/\nfile:///etc/passwd",
+                           "ftp://example.com", "", "mailto:", "smb://host/share", "C:\\Windows"};
+  for (const char* url : refused) {
+    shell_.log().clear();
+    EXPECT_EQ(call("open_external_url", json{{"url", url}}.dump()),
+              std::string("error: ") + commands::kRefusedUrlText)
+        << url;
+    EXPECT_TRUE(shell_.calls().empty()) << url;
+  }
+  shell_.fail("open_url", "no handler for https");
+  EXPECT_EQ(call("open_external_url", R"({"url": "https://example.com"})"),
+            "error: no handler for https");
+}
+
+TEST_F(SystemCommandsTest, FontsAreSortedUniqueAndEnumeratedOnce) {
+  shell_.fake_system().fonts =
+      std::vector<std::string>{"noto Sans", "Noto Sans", "DejaVu Sans", "Noto Sans", "\xff"
+                               "bad", "Émoji", "arial"};
+  const std::string expected = R"(["DejaVu Sans","Noto Sans","arial","noto Sans","Émoji"])";
+  EXPECT_EQ(call("get_system_fonts"), expected);
+  shell_.fake_system().fonts = std::vector<std::string>{"Changed"};
+  EXPECT_EQ(call("get_system_fonts"), expected);  // from the cache
+}
+
+TEST_F(SystemCommandsTest, PoisonedFontCacheEnumeratesEveryTimeAndStoresNothing) {
+  poison(state_->system_fonts_cache);
+  shell_.fake_system().fonts = std::vector<std::string>{"B", "A"};
+  EXPECT_EQ(call("get_system_fonts"), R"(["A","B"])");
+  shell_.fake_system().fonts = std::vector<std::string>{"C"};
+  EXPECT_EQ(call("get_system_fonts"), R"(["C"])");
+  EXPECT_FALSE(state_->system_fonts_cache.lock()->has_value());
+}
+
+TEST_F(SystemCommandsTest, FailedFontEnumerationAnswersNoneAndIsNotKept) {
+  shell_.fake_system().fonts = make_error("fontconfig unavailable");
+  EXPECT_EQ(call("get_system_fonts"), "[]");
+  shell_.fake_system().fonts = std::vector<std::string>{"A"};
+  EXPECT_EQ(call("get_system_fonts"), R"(["A"])");
+}
+
+TEST_F(SystemCommandsTest, StartupMetricAddsElapsedMilliseconds) {
+  EXPECT_EQ(call("startup_metric", R"({"metric": {"name": "boot", "timestampMs": 12.5,
+                                                   "elapsedMs": 5}})"),
+            "null");
+  EXPECT_EQ(call("startup_metric", R"({"metric": 42})"), "null");
+  {
+    auto metrics = state_->startup_metrics.lock();
+    ASSERT_EQ(metrics->size(), 2u);
+    const json& first = (*metrics)[0];
+    EXPECT_EQ(first["name"], "boot");
+    EXPECT_EQ(first["timestampMs"], 12.5);
+    EXPECT_TRUE(first["elapsedMs"].is_number_unsigned());
+    EXPECT_LT(first["elapsedMs"].get<std::uint64_t>(), 60'000u);  // not the page's 5 kept by luck
+    EXPECT_EQ((*metrics)[1], 42);
+  }
+  poison(state_->startup_metrics);
+  EXPECT_EQ(call("startup_metric", R"({"metric": {"name": "late"}})"), "null");
+  EXPECT_EQ(state_->startup_metrics.lock()->size(), 2u);
+}
+
+TEST(StartupMetricClock, AStartInTheFutureCountsAsZero) {
+  FakeShell shell;
+  auto state = std::make_shared<AppState>("/nonexistent/settings.json", "",
+                                          std::chrono::steady_clock::now() + std::chrono::hours(1),
+                                          nullptr);
+  shell.state().manage(state);
+  auto [page_call, responder] = make_page_call("startup_metric", R"({"metric": {"name": "x"}})");
+  ASSERT_TRUE(dispatch_command(shell, page_call));
+  EXPECT_EQ((*state->startup_metrics.lock())[0]["elapsedMs"], 0);
+}
+
+}  // namespace
+}  // namespace vellumio
