@@ -55,7 +55,7 @@ if build e2e; then
   step "C++ unit tests"
   run_ctest build-e2e unit
 
-  step "page checks (lint, format, types; unit tests in jsdom; built pages in Chromium)"
+  step "page checks (lint, format, types; unit tests in jsdom; built pages and the drawing engine in Chromium)"
   if (cd pages && npm run --silent lint); then add_counts 1 0; else add_counts 0 1; fi
   # vitest_counts SCRIPT: runs an npm test script and counts its tests from
   # Vitest's JSON report; a run that fails without a failed test (a broken
@@ -76,6 +76,7 @@ if build e2e; then
   }
   vitest_counts test
   vitest_counts test:browser
+  vitest_counts test:engine
 
   step "end-to-end tests (real program under Xvfb)"
   e2e_out="$log_dir/e2e.log"

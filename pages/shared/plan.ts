@@ -1,6 +1,7 @@
-// The pages' shared helpers: the native-event hook, accelerator display and
+// The pages' shared helpers: the native-event hook, accelerator display, the colour palette and
 // the boot markers. Loaded by both pages next to `telemetry`.
 export { detectMac, formatAccelerator, humanizeKeyPart, keyCombo } from "./plan/accelerators";
 export { markBootFailed, markBooted, rootElement } from "./plan/boot";
+export * from "./plan/colorPalette";
 export { useNativeEvents } from "./plan/useNativeEvents";
 export type { NativeEventHandlers } from "./plan/useNativeEvents";

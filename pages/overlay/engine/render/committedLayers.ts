@@ -113,7 +113,7 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
     target.ctx.setTransform(1, 0, 0, 1, 0, 0);
     target.ctx.drawImage(source.canvas as CanvasImageSource, 0, 0);
     target.ctx.setTransform(options.frame().dpr, 0, 0, options.frame().dpr, 0, 0);
-    target.entries = source.entries.slice(0, -1);
+    target.entries = source.entries.slice();
     target.hue = source.hue;
   }
 
