@@ -42,11 +42,4 @@ if [ "$node_major" -lt 20 ]; then
   exit 1
 fi
 
-# npm ci only when the lock file changed since the last install.
-stamp=pages/node_modules/.vellumio-lock.sha256
-want=$(sha256sum pages/package-lock.json | cut -d' ' -f1)
-if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then
-  echo "== installing page packages (npm ci)"
-  (cd pages && npm ci --no-audit --no-fund)
-  echo "$want" > "$stamp"
-fi
+scripts/ensure-page-packages.sh
