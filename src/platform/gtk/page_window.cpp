@@ -61,7 +61,7 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
   // Each view has its own content manager: the bridge's handlers know their
   // window's label without asking.
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  WebKitSettings* settings = new_web_view_settings();
+  WebKitSettings* settings = new_web_view_settings(spec.transparent);
   // A related view shares its web process: one process for all windows
   // instead of one each.
   GtkWidget* view_widget =

@@ -19,13 +19,18 @@ bool developer_tools_enabled() {
   return value && std::strcmp(value, "1") == 0;
 }
 
-WebKitSettings* new_web_view_settings() {
+WebKitSettings* new_web_view_settings(bool transparent) {
   WebKitSettings* settings = webkit_settings_new();
 
-  // Software rendering. Measured on a machine without a GPU, it took a
-  // hello-world page from ~303 to ~200 MB PSS and pointer-to-pixel latency
-  // from ~42 to ~2.4 ms.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // Software rendering for opaque pages. Measured on a machine without a
+  // GPU, it took a hello-world page from ~303 to ~200 MB PSS and
+  // pointer-to-pixel latency from ~42 to ~2.4 ms.
+  // Transparent pages cannot have it: WebKit's non-composited backing store
+  // blends each update over the old pixels, so a region that becomes
+  // transparent again (an erased stroke, a moved cursor mark) keeps showing
+  // what was there. The composited path replaces the pixels.
+  webkit_settings_set_hardware_acceleration_policy(
+      settings, transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   // Pages never navigate back, so a back/forward cache only holds memory.
   webkit_settings_set_enable_page_cache(settings, FALSE);

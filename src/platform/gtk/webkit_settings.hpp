@@ -9,7 +9,8 @@ namespace vellumio::platform::gtk {
 // Process-wide choices, made once on the shared web context.
 void apply_context_settings(WebKitWebContext* context);
 // A new settings object for one web view (caller owns the reference).
-WebKitSettings* new_web_view_settings();
+// `transparent`: the page shows what lies behind its window.
+WebKitSettings* new_web_view_settings(bool transparent);
 // Whether the web inspector and its context-menu entry are on.
 bool developer_tools_enabled();
 

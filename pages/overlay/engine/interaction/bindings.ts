@@ -20,6 +20,8 @@ export interface ParsedBinding {
 
 export const NO_BINDING = "[NULL]";
 
+const MODIFIERS = ["Meta", "Control", "Alt", "Shift"];
+
 export function parseBinding(binding: string): ParsedBinding {
   const tokens = binding.split("+");
   return {
@@ -40,6 +42,12 @@ export function keyNameOf(press: Pick<KeyPress, "key" | "code">): string {
 
 export function matchesBinding(press: KeyPress, binding: string | null | undefined): boolean {
   if (press.repeat || !binding || binding === NO_BINDING) {
+    return false;
+  }
+  // A modifier word the page does not know ("CmdOrCtrl") makes a binding that
+  // can never be pressed, rather than one that ignores that word.
+  const modifiers = binding.split("+").slice(0, -1);
+  if (!modifiers.every((token) => MODIFIERS.includes(token))) {
     return false;
   }
   const wanted = parseBinding(binding);

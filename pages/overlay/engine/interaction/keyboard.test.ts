@@ -25,6 +25,9 @@ describe("matchesBinding", () => {
     ["Control+B", press("b", { ctrlKey: true, repeat: true }), false],
     ["Control+B", press("b", { metaKey: true }), false],
     ["CmdOrCtrl+B", press("b", { ctrlKey: true }), false],
+    ["CmdOrCtrl+B", press("b"), false],
+    ["Super+B", press("b"), false],
+    ["Control+Hyper+B", press("b", { ctrlKey: true }), false],
     ["[NULL]", press("[NULL]"), false],
     ["", press("", {}), false],
     ["Control+Space", press(" ", { ctrlKey: true, code: "Space" }), true],
@@ -232,6 +235,20 @@ describe("bindings", () => {
     expect(state().activeTool).toBe("pen");
     driver.key("i", { ctrl: true });
     expect(state().showDrawings).toBe(true);
+  });
+
+  it("with the drawings hidden, runs every binding that matches, in order", () => {
+    const shared = createDriver({
+      ...SETTINGS,
+      show_drawings: false,
+      key_binding_show_hide_whiteboard: "Control+B",
+    });
+    shared.key("b", { ctrl: true });
+    expect(shared.app.store.getState()).toMatchObject({
+      showToolBar: false,
+      showWhiteboard: true,
+    });
+    shared.disconnect();
   });
 
   it("follows a refreshed orientation binding", () => {

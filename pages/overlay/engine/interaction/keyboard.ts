@@ -185,7 +185,8 @@ export function createKeyboard(
         [bindings.openSettings, root.invokeOpenSettings],
         [state.toggleOrientationBinding, root.cycleToolbarOrientation],
       ];
-      limited.some(([binding, action]) => tryBinding(event, binding, action));
+      // Every matching binding acts, as with the drawings shown.
+      limited.forEach(([binding, action]) => tryBinding(event, binding, action));
       return;
     }
     const ctrl = event.ctrlKey || event.metaKey;

@@ -4,12 +4,10 @@
 import {
   constrainToRatio,
   eraserHitsFigure,
-  ERASER_POINT_LIFETIME_MS,
   FIGURE_TOOLS,
   handleAtPoint,
   hitTestFigure,
   insideFigure,
-  LASER_POINT_LIFETIME_MS,
   MIN_FIGURE_SIZE,
   moveFigure,
   resizeFigure,
@@ -27,6 +25,7 @@ import { colorPairOf } from "../store/settingsRules";
 import { recordAction } from "../store/undo";
 import { markChanged } from "./figureChanges";
 import { selectPatch } from "./selectionFollow";
+import { createTrailExpiry } from "./trailExpiry";
 
 export const HOVER_INTERVAL_MS = 50;
 const RIPPLE_MAX_POINTS = 10;
@@ -53,35 +52,7 @@ export function createPointerHandlers(model: OverlayModel) {
   let lastHover = -Infinity;
   let hoverTimer: ReturnType<typeof setTimeout> | null = null;
   let pendingHover: Point | null = null;
-  const timers = new Set<ReturnType<typeof setTimeout>>();
-
-  const later = (ms: number, run: () => void) => {
-    const timer = setTimeout(() => {
-      timers.delete(timer);
-      run();
-    }, ms);
-    timers.add(timer);
-  };
-
-  // Each point lives its lifetime; the oldest goes first. A trail that has
-  // left its list (desk cleared) is no longer touched.
-  function expireLaserPoint(trail: LaserTrail) {
-    later(LASER_POINT_LIFETIME_MS, () => {
-      if (get().allLaserFigures.includes(trail)) {
-        trail.points.shift();
-        set({ allLaserFigures: [...get().allLaserFigures] });
-      }
-    });
-  }
-
-  function expireEraserPoint(trail: EraserTrail) {
-    later(ERASER_POINT_LIFETIME_MS, () => {
-      if (get().allEraserFigures.includes(trail)) {
-        trail.points.shift();
-        set({ allEraserFigures: [...get().allEraserFigures] });
-      }
-    });
-  }
+  const trails = createTrailExpiry(model, env.frames);
 
   function eraseWithTrail(trail: EraserTrail) {
     const state = get();
@@ -204,7 +175,7 @@ export function createPointerHandlers(model: OverlayModel) {
       } as unknown as LaserTrail;
       gesture = { kind: "laser", trail };
       set({ allLaserFigures: [...state.allLaserFigures, trail], isDrawing: true });
-      expireLaserPoint(trail);
+      trails.pointAdded(trail);
       return;
     }
     if (tool === "eraser") {
@@ -217,7 +188,7 @@ export function createPointerHandlers(model: OverlayModel) {
       gesture = { kind: "eraser", trail };
       set({ allEraserFigures: [...state.allEraserFigures, trail], isDrawing: true });
       eraseWithTrail(trail);
-      expireEraserPoint(trail);
+      trails.pointAdded(trail);
       return;
     }
     if (tool === "text") {
@@ -267,15 +238,17 @@ export function createPointerHandlers(model: OverlayModel) {
   function draw(state: OverlayState, active: Gesture, p: Point) {
     switch (active.kind) {
       case "laser":
+        trails.expireNow();
         active.trail.points.push([p.x, p.y]);
-        set({ allLaserFigures: [...state.allLaserFigures] });
-        expireLaserPoint(active.trail);
+        set({ allLaserFigures: [...get().allLaserFigures] });
+        trails.pointAdded(active.trail);
         return;
       case "eraser":
+        trails.expireNow();
         active.trail.points.push([p.x, p.y]);
-        set({ allEraserFigures: [...state.allEraserFigures] });
+        set({ allEraserFigures: [...get().allEraserFigures] });
         eraseWithTrail(active.trail);
-        expireEraserPoint(active.trail);
+        trails.pointAdded(active.trail);
         return;
       case "figure": {
         const figure = active.figure;
@@ -388,7 +361,9 @@ export function createPointerHandlers(model: OverlayModel) {
       if (active.kind === "figure") {
         finishFigure(state, active.figure, p);
       } else if (active.kind === "laser") {
-        finishLaser(state, active.trail, p);
+        // The click rule counts the points still alive at this moment.
+        trails.expireNow();
+        finishLaser(get(), active.trail, p);
       }
     }
     state = get();
@@ -421,8 +396,7 @@ export function createPointerHandlers(model: OverlayModel) {
     handleMouseMove,
     handleMouseUp,
     dispose() {
-      timers.forEach((timer) => clearTimeout(timer));
-      timers.clear();
+      trails.dispose();
       if (hoverTimer !== null) {
         clearTimeout(hoverTimer);
       }

@@ -1,6 +1,8 @@
 // A headless driver for tests: the controller with a fake bridge and pointer
 // and key helpers. It needs no DOM; the clock is Date.now, so a test with fake
-// timers moves it with the timers.
+// timers moves it with the timers, and frames come every millisecond of that
+// clock, so ageing is exact to the millisecond.
+import type { FrameScheduler } from "../store/engineApi";
 import type { OverlayBridge, OverlayEnvironment } from "../store/environment";
 import type { SettingsObject } from "../store/settingsRules";
 import type { KeyEventLike } from "./keyboard";
@@ -66,6 +68,15 @@ export interface Driver {
   key(key: string, options?: KeyOptions): { defaultPrevented: boolean };
 }
 
+export function millisecondFrames(): FrameScheduler {
+  return {
+    request(callback) {
+      const timer = setTimeout(() => callback(Date.now()), 1);
+      return () => clearTimeout(timer);
+    },
+  };
+}
+
 function codeOf(key: string): string {
   if (/^[0-9]$/.test(key)) return `Digit${key}`;
   if (/^[a-z]$/i.test(key)) return `Key${key.toUpperCase()}`;
@@ -88,6 +99,7 @@ export function createDriver(
     log: (line) => logs.push(line),
     logError: (line, error) => logs.push(`${line} ${String(error)}`),
     measureText: (text, _index, options) => [text.length * 10, options.fontSize ?? 42],
+    frames: millisecondFrames(),
     ...env,
   });
   const disconnect = app.connect();

@@ -1,6 +1,7 @@
 // What the engine needs from the world, passed in so a test can run it with a
 // fake bridge, a fixed clock and no canvas.
 import type { ElectronApi } from "../../../shared/telemetry";
+import type { FrameScheduler } from "../render/scheduler";
 
 export type OverlayBridge = Pick<
   ElectronApi,
@@ -29,4 +30,6 @@ export interface OverlayEnvironment {
   log(line: string): void;
   logError(line: string, error: unknown): void;
   measureText(text: string, widthIndex: number, options: MeasureOptions): [number, number];
+  // When trail points are aged; animation frames when absent.
+  frames?: FrameScheduler;
 }
