@@ -84,9 +84,11 @@ describe('drawing on the overlay', () => {
   // behind the drawings makes every repaint show.
   test('the whiteboard shows behind the stroke', async () => {
     assert.equal(await app.value({ op: 'tray', id: 'toggle_whiteboard' }), null);
-    const board = await waitFor('the whiteboard to show', async () => {
+    // The first frames after the switch may show the board before the
+    // drawings are composited over it; wait for a settled frame.
+    const board = await waitFor('the whiteboard to show behind the stroke', async () => {
       const shot = await samplePixels();
-      return shot.off !== blank.off ? shot : null;
+      return shot.off === WHITEBOARD && !shot.pixels.includes(WHITEBOARD) ? shot : null;
     });
     assert.equal(board.off, WHITEBOARD, board.file);
     assert.equal(changedCount(board.pixels, blank.pixels), SAMPLES.length, board.file);
