@@ -13,8 +13,12 @@ import { App, makeHome, run, waitFor, xScreenshot } from './harness.mjs';
 const PATH_Y = 540;
 const SAMPLES = Array.from({ length: 9 }, (_, i) => [700 + 50 * i, PATH_Y]);
 const OFF_PATH = [700, 700];
+// The stroke runs well past the last sample: its outline trails the pointer
+// (halfway towards each new point), and a busy page may see the whole sweep
+// as a single long move, so the drawn end can fall short of the pointer.
+const STROKE_END_X = 1800;
 // The whiteboard's default background colour, #f5faff.
-const WHITEBOARD = 'srgb(245,250,255)';
+const WHITEBOARD = '245,250,255';
 
 let shots;
 let shotCount = 0;
@@ -25,7 +29,11 @@ async function samplePixels() {
   const file = path.join(shots, `overlay-${shotCount}.png`);
   const taken = await xScreenshot(file);
   assert.equal(taken.code, 0, taken.stderr);
-  const format = [...SAMPLES, OFF_PATH].map(([x, y]) => `%[pixel:p{${x},${y}}]`).join('\\n');
+  // Written as "r,g,b" whatever the PNG's colour type: an all-black screen is
+  // saved as a grey image, whose pixels would otherwise read "gray(0)".
+  const format = [...SAMPLES, OFF_PATH]
+    .map(([x, y]) => ['r', 'g', 'b'].map((c) => `%[fx:round(255*p{${x},${y}}.${c})]`).join(','))
+    .join('\\n');
   const read = await run('convert', [file, '-format', format, 'info:']);
   assert.equal(read.code, 0, read.stderr);
   const pixels = read.stdout.split('\n').filter(Boolean);
@@ -65,10 +73,9 @@ describe('drawing on the overlay', () => {
 
   test('a stroke drawn with the pointer changes the pixels under its path', async () => {
     const [startX] = SAMPLES[0];
-    const [endX] = SAMPLES[SAMPLES.length - 1];
     await xdotool('mousemove', String(startX - 40), String(PATH_Y));
     await xdotool('mousedown', '1');
-    for (let x = startX - 20; x <= endX + 40; x += 20) {
+    for (let x = startX - 20; x <= STROKE_END_X; x += 20) {
       await xdotool('mousemove', String(x), String(PATH_Y));
     }
     await xdotool('mouseup', '1');
