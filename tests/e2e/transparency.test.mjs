@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { mkdtemp, rm } from 'node:fs/promises';
-import { App, makeHome, sleep, xScreenshot, run } from './harness.mjs';
+import { App, makeHome, waitFor, xScreenshot, run } from './harness.mjs';
 
 const REGION = '640x260+360+300'; // around the stroke drawn below
 
@@ -22,10 +22,23 @@ test('a cleared stroke leaves no trace on a composited screen', async () => {
   const app = await new App(home).connect();
   try {
     await app.waitForBoot('main', 'app');
+    await waitFor('the overlay to be shown', async () => (await app.window('main'))?.visible === true);
     await run('xdotool', ['mousemove', '1500', '900']);
-    await sleep(500);
-    const before = path.join(shots, 'before.png');
-    await xScreenshot(before);
+    // Two screenshots alike: nothing is still being painted in the region.
+    let shot = 0;
+    const screenshot = async () => {
+      shot += 1;
+      const file = path.join(shots, `shot-${shot}.png`);
+      await xScreenshot(file);
+      return file;
+    };
+    let previous = await screenshot();
+    const before = await waitFor('a settled screen', async () => {
+      const next = await screenshot();
+      const settled = (await differingPixels(previous, next)) === 0;
+      previous = next;
+      return settled ? next : null;
+    });
 
     await run('xdotool', ['mousemove', '400', '400', 'mousedown', '1']);
     for (let i = 0; i <= 30; i++) {
@@ -33,16 +46,15 @@ test('a cleared stroke leaves no trace on a composited screen', async () => {
     }
     await run('xdotool', ['mouseup', '1']);
     await run('xdotool', ['mousemove', '1500', '900']);
-    await sleep(500);
-    const drawn = path.join(shots, 'drawn.png');
-    await xScreenshot(drawn);
-    assert.ok((await differingPixels(before, drawn)) > 100, 'the stroke is on the screen');
+    await waitFor('the stroke to be on the screen', async () => (await differingPixels(before, await screenshot())) > 100);
 
     await app.value({ op: 'tray', id: 'clear_desk' });
-    await sleep(500);
-    const cleared = path.join(shots, 'cleared.png');
-    await xScreenshot(cleared);
-    assert.equal(await differingPixels(before, cleared), 0, 'the screen is as it was before the stroke');
+    // Pixels left behind by a clear stay for good; a slow repaint does not.
+    let left = Number.NaN;
+    await waitFor('the screen to be as it was before the stroke', async () => {
+      left = await differingPixels(before, await screenshot());
+      return left === 0;
+    }).catch((error) => assert.fail(`${left} pixels differ from before the stroke: ${error.message}`));
   } finally {
     await app.stop();
     compositor.kill();
