@@ -3,8 +3,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/gtk/webkit_features.hpp"
 
 namespace vellumio::platform::gtk {
 
@@ -55,6 +58,12 @@ WebKitSettings* new_web_view_settings(bool transparent) {
   webkit_settings_set_enable_developer_extras(settings, developer_tools_enabled());
 
 #ifdef VELLUMIO_E2E
+  // Rendering experiments (bench/latency) switch WebKit features per run.
+  if (const char* overrides = std::getenv("VELLUMIO_WEBKIT_FEATURES")) {
+    for (const std::string& unknown : apply_feature_choices(settings, parse_feature_choices(overrides))) {
+      std::fprintf(stderr, "[Vellumio] unknown WebKit feature: %s\n", unknown.c_str());
+    }
+  }
   // End-to-end tests read the pages' console lines from standard output.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 #endif
