@@ -38,7 +38,7 @@ export const BOOT_FAILURE_TEXTS: Readonly<Record<Language, BootFailureTexts>> = 
   },
   fr: {
     title: "Vellumio n’a pas pu charger ses paramètres",
-    hint: "Pour rétablir les paramètres par défaut, fermez ce message et choisissez « {item} » dans le menu de la zone de notification.",
+    hint: "Pour rétablir les paramètres par défaut, fermez ce message et choisissez « {item} » dans le menu de la zone de notification.",
     fileLabel: "Fichier de paramètres",
     close: "Fermer",
     resetItem: "Réinitialiser",
