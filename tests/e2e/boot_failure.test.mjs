@@ -109,6 +109,10 @@ describe('an unreadable settings file', () => {
           assert.deepEqual(await fingerprint(file), before);
           await run('xdotool', ['key', 'Escape']);
           await waitFor('Escape to hide the overlay again', async () => !(await overlayVisible(app)));
+          // The system-wide shortcut still brings it back, card and all.
+          await app.value({ op: 'shortcut', state: 'pressed' });
+          await waitFor('the shortcut to show the overlay', () => overlayVisible(app));
+          assert.match((await app.eval('main', READ_CARD))?.error ?? '', c.error);
         }
       } finally {
         await app.stop();
