@@ -29,7 +29,7 @@ export type {
   Unsubscribe,
   UpdateNotice,
 } from "./bridge/electronApi";
-export { emit, emitTo, invoke, listen, once } from "./bridge/shell";
+export { emit, emitTo, invoke, listen, once, pageDataText } from "./bridge/shell";
 export type {
   CommandArgs,
   EventHandler,

@@ -56,6 +56,10 @@ struct WindowAttributes {
   bool always_on_top = false;
   bool skip_taskbar = false;
   bool shadow = true;
+  // A JSON object the page reads as window.__VELLUMIO__.pageData (frozen);
+  // empty: an empty object. Facts the page needs before it can call any
+  // command, such as where the settings file lives.
+  std::string page_data_json;
   // What a window-manager close request does. Destroy: the window and its
   // web view go away and the label is free again. Notify: nothing happens to
   // the window; on_close_requested runs on the main thread.

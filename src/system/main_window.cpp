@@ -1,6 +1,8 @@
 // Overlay window operations.
 #include "system/main_window.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "lib/app_state.hpp"
 #include "lib/events.hpp"
 #include "system/settings_window.hpp"
@@ -37,6 +39,12 @@ platform::WindowAttributes overlay_window_attributes(platform::Shell& shell) {
   window.skip_taskbar = true;
   window.shadow = false;
   window.close_action = platform::WindowAttributes::CloseAction::Notify;
+  // When the settings cannot be read the page shows where the file is; no
+  // command can tell it that without the settings.
+  if (auto state = get_app_state(shell)) {
+    const nlohmann::json data = {{"settingsPath", state->settings_path.string()}};
+    window.page_data_json = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
   window.on_close_requested = [&shell] {
     // Nobody waits for a window-manager close; a failure has no one to tell.
     (void)hide_main_window(shell);

@@ -14,7 +14,8 @@ inline constexpr char kMainWindowLabel[] = "main";
 
 // The overlay as the set-up hook builds it: hidden, transparent, frameless,
 // always on top, outside the taskbar. A window-manager close only hides it,
-// so the drawings in its page survive.
+// so the drawings in its page survive. Its page data names the settings file
+// ({"settingsPath": …}) when the state is registered.
 platform::WindowAttributes overlay_window_attributes(platform::Shell& shell);
 
 // Show, then focus; then main_window_visible := true (unless the state is

@@ -190,5 +190,26 @@ TEST_F(MainWindowTest, HideAppFailureGoesToStderrAndThePage) {
   EXPECT_TRUE(flag());
 }
 
+// The path goes to the page as JSON: quotes escaped, and bytes that are not
+// UTF-8 (a path is only bytes) replaced instead of failing the build.
+TEST(OverlayPageData, NamesTheSettingsFileWhateverItsBytes) {
+  struct Case {
+    std::string path;
+    std::string json;
+  };
+  const std::vector<Case> cases = {
+      {"/home/ana/.config/x/settings.json", R"({"settingsPath":"/home/ana/.config/x/settings.json"})"},
+      {"/home/\"q\"/é/settings.json", R"({"settingsPath":"/home/\"q\"/é/settings.json"})"},
+      {"/home/\xff/settings.json", "{\"settingsPath\":\"/home/\xEF\xBF\xBD/settings.json\"}"},
+  };
+  for (const auto& c : cases) {
+    FakeShell shell;
+    shell.state().manage(std::make_shared<AppState>(c.path, "", std::chrono::steady_clock::now(), nullptr));
+    EXPECT_EQ(overlay_window_attributes(shell).page_data_json, c.json) << c.path;
+  }
+  FakeShell without_state;
+  EXPECT_EQ(overlay_window_attributes(without_state).page_data_json, "");
+}
+
 }  // namespace
 }  // namespace vellumio

@@ -110,6 +110,12 @@ TEST_F(SetupAppTest, OverlayIsBuiltHiddenTransparentFramelessOnTop) {
   EXPECT_EQ(attributes.close_action, platform::WindowAttributes::CloseAction::Notify);
 }
 
+TEST_F(SetupAppTest, OverlayPageDataNamesTheSettingsFile) {
+  ASSERT_TRUE(setup_app(shell_));
+  EXPECT_EQ(shell_.window("main")->attributes.page_data_json,
+            R"({"settingsPath":"/nonexistent-vellumio/config/br.korvane.vellumio/settings.json"})");
+}
+
 TEST_F(SetupAppTest, StartupTaskRunsOnTheRuntimeAndNothingWaitsForIt) {
   ASSERT_TRUE(setup_app(shell_));
   EXPECT_EQ(shell_.pending(), 1u);

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, settle } from "../../tests/unit/fakeShell";
-import { invoke, listen, MISSING_SHELL, once } from "./shell";
+import { invoke, listen, MISSING_SHELL, once, pageDataText } from "./shell";
 
 describe("the shell wrapper", () => {
   afterEach(() => {
@@ -32,5 +32,17 @@ describe("the shell wrapper", () => {
       1,
     ]);
     expect(shell.activeListeners("toggle_toolbar")).toBe(0);
+  });
+
+  it.each([
+    ["a text member", { settingsPath: "/cfg/settings.json" }, "/cfg/settings.json"],
+    ["a member of another kind", { settingsPath: 7 }, undefined],
+    ["no such member", {}, undefined],
+    ["an inherited name", {}, undefined, "toString"],
+    ["no page data", undefined, undefined],
+  ])("pageDataText with %s", (_case, data, expected, name = "settingsPath") => {
+    const shell = installFakeShell();
+    shell.pageData = data;
+    expect(pageDataText(name)).toBe(expected);
   });
 });

@@ -15,6 +15,9 @@ export type UnlistenFn = () => Promise<void>;
 export interface ShellBridge {
   invoke(cmd: string, args?: CommandArgs): Promise<unknown>;
   listen(event: string, handler: EventHandler): Promise<UnlistenFn>;
+  // What the native side tells this window's page before any command can
+  // (the overlay: {settingsPath}); frozen. Absent in an older shell.
+  pageData?: Readonly<Record<string, unknown>>;
 }
 
 declare global {
@@ -29,6 +32,13 @@ export const MISSING_SHELL = "the shell bridge is missing";
 // call instead of failing to load.
 function shell(): ShellBridge | undefined {
   return typeof window === "undefined" ? undefined : window.__VELLUMIO__;
+}
+
+// A member of the window's page data when it is text; undefined otherwise.
+export function pageDataText(name: string): string | undefined {
+  const data = shell()?.pageData;
+  const value = data !== undefined && Object.hasOwn(data, name) ? data[name] : undefined;
+  return typeof value === "string" ? value : undefined;
 }
 
 // Resolves with the command's answer or rejects with the shell's error text,

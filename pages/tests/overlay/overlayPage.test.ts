@@ -3,7 +3,12 @@
 // ripple, read back from the canvas's pixels.
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { launchChromium, type Browser } from "../browser/harness/chromium";
-import { openPage, waitForBoot, type FakeBackend } from "../browser/harness/fakeBackend";
+import {
+  DEFAULT_SETTINGS,
+  openPage,
+  waitForBoot,
+  type FakeBackend,
+} from "../browser/harness/fakeBackend";
 import { saveScreenshot } from "../browser/harness/screenshot";
 
 const baseUrl = inject("baseUrl");
@@ -79,18 +84,36 @@ describe("the overlay page's boot", () => {
     await backend.page.close();
   });
 
-  it("asks to hide the overlay when the settings fail three times", async () => {
+  it("shows the card when the settings fail three times, hides on Escape, boots on a refresh", async () => {
+    const settingsPath = "/home/ana/.config/br.korvane.vellumio/settings.json";
     const backend = await openPage(browser.context, `${baseUrl}app.html`, {
-      failures: { get_settings: "settings unreadable" },
+      failures: { get_settings: "syntax error while parsing value at line 1 column 10" },
+      answers: { get_system_language: "fr-CA" },
+      pageData: { settingsPath },
     });
-    await expect.poll(() => backend.commands(), { timeout: 5000 }).toContain("hide_app");
+    const card = backend.page.getByRole("alertdialog");
+    await card.waitFor({ state: "visible", timeout: 5000 });
+    expect(await card.textContent()).toContain("Vellumio n’a pas pu charger ses paramètres");
+    expect(await card.textContent()).toContain("at line 1 column 10");
+    expect(await backend.page.locator(".boot-failure__path").textContent()).toBe(settingsPath);
+    expect(await backend.page.locator(".boot-failure__item").textContent()).toBe("Réinitialiser");
     expect((await backend.commands()).filter((c) => c === "get_settings")).toHaveLength(3);
+    expect(await backend.commands()).not.toContain("hide_app");
     expect(await metricNames(backend)).toEqual([
       "renderer_entry_loaded",
       "renderer_shell_rendered",
       "renderer_settings_requested",
     ]);
     expect(await backend.page.evaluate(() => document.body.dataset.booted ?? null)).toBeNull();
+    await saveScreenshot(backend.page, "overlay-boot-failure");
+
+    await backend.page.keyboard.press("Escape");
+    await expect.poll(() => backend.commands()).toContain("hide_app");
+
+    await backend.setFailure("get_settings", null);
+    await backend.emit("refresh_settings", DEFAULT_SETTINGS);
+    await waitForBoot(backend, "app");
+    expect(await card.count()).toBe(0);
     await backend.page.close();
   });
 });

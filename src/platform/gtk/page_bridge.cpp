@@ -16,15 +16,16 @@
 namespace vellumio::platform::gtk {
 
 PageBridge::PageBridge(WebKitWebView* view, WebKitUserContentManager* manager, std::string label,
-                       std::string origin, OnCall on_call)
+                       std::string origin, const std::string& page_data_json, OnCall on_call)
     : view_(view),
       manager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager))),
       label_(std::move(label)),
       origin_(std::move(origin)),
       on_call_(std::move(on_call)),
       replies_(std::make_shared<ReplyBook>()) {
+  const std::string source = shell_script_source(page_data_json);
   WebKitUserScript* script = webkit_user_script_new(
-      shell_script_source(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager_, script);
   webkit_user_script_unref(script);

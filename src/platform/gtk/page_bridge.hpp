@@ -18,11 +18,12 @@ class PageBridge {
  public:
   using OnCall = std::function<void(PageCall)>;
 
-  // Main thread. Installs the shell script and the message handlers on
-  // `manager` (the view's own) before the view loads anything; `on_call` runs
-  // on the main thread for every well-formed call from the app origin.
+  // Main thread. Installs the shell script (with the window's page data) and
+  // the message handlers on `manager` (the view's own) before the view loads
+  // anything; `on_call` runs on the main thread for every well-formed call
+  // from the app origin.
   PageBridge(WebKitWebView* view, WebKitUserContentManager* manager, std::string label,
-             std::string origin, OnCall on_call);
+             std::string origin, const std::string& page_data_json, OnCall on_call);
   // Main thread. Stops listening; calls still open are answered with an error.
   ~PageBridge();
   PageBridge(const PageBridge&) = delete;

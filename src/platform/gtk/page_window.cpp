@@ -76,7 +76,7 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
   enable_title_bar_drag(self->view_, manager);
   PageWindow* raw = self.get();
   self->bridge_ = std::make_unique<PageBridge>(
-      self->view_, manager, spec.label, origin,
+      self->view_, manager, spec.label, origin, spec.page_data_json,
       [raw](PageCall call) { raw->hooks_.on_call(std::move(call)); });
   g_object_unref(manager);
   g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);

@@ -3,10 +3,14 @@
 // policy; it only turns calls into messages and messages into promises.
 #include "platform/gtk/shell_script.hpp"
 
-namespace vellumio::platform::gtk {
+#include <cstdio>
 
-const char* shell_script_source() {
-  return R"js((() => {
+namespace vellumio::platform::gtk {
+namespace {
+
+// The script is a function expression; shell_script_source calls it with the
+// window's page data as a string literal.
+constexpr const char* kShellScript = R"js(((pageDataText) => {
   "use strict";
   const handlers = window.webkit && window.webkit.messageHandlers;
   const calls = handlers && handlers.vellumio;
@@ -75,14 +79,60 @@ const char* shell_script_source() {
     }, true);
   }
 
+  // Page data that is not a JSON object is dropped rather than breaking the
+  // bridge for the whole page.
+  function readPageData() {
+    let data;
+    try {
+      data = parse(pageDataText);
+    } catch {
+      return Object.freeze({});
+    }
+    if (data === null || typeof data !== "object" || Array.isArray(data)) return Object.freeze({});
+    const freezeDeep = (value) => {
+      if (value !== null && typeof value === "object") {
+        for (const member of Object.values(value)) freezeDeep(member);
+        Object.freeze(value);
+      }
+      return value;
+    };
+    return freezeDeep(data);
+  }
+
   Object.defineProperty(window, "__VELLUMIO__", {
-    value: Object.freeze({ invoke, listen, __deliver: deliver }),
+    value: Object.freeze({ invoke, listen, pageData: readPageData(), __deliver: deliver }),
     writable: false,
     configurable: false,
     enumerable: false,
   });
-})();
-)js";
+}))js";
+
+}  // namespace
+
+std::string js_string_literal(std::string_view text) {
+  std::string literal = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      literal += '\\';
+      literal += c;
+    } else if (byte < 0x20) {
+      char escaped[7];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      literal += escaped;
+    } else {
+      literal += c;  // UTF-8 passes through: U+2028 and U+2029 are legal in literals
+    }
+  }
+  literal += '"';
+  return literal;
+}
+
+std::string shell_script_source(std::string_view page_data_json) {
+  // User scripts take no arguments, so the data travels as a string literal
+  // that the script parses as JSON; it is never evaluated as code.
+  return std::string(kShellScript) + "(" + js_string_literal(page_data_json.empty() ? "{}" : page_data_json) +
+         ");\n";
 }
 
 }  // namespace vellumio::platform::gtk

@@ -17,6 +17,8 @@ export interface FakeBackendOptions {
   answers?: Record<string, unknown>;
   // Rejection texts by command name.
   failures?: Record<string, string>;
+  // window.__VELLUMIO__.pageData, as the native side gives it to the window.
+  pageData?: Record<string, unknown>;
 }
 
 export interface IngestRequest {
@@ -28,12 +30,15 @@ interface InPageOptions {
   settings: Record<string, unknown>;
   answers: Record<string, unknown>;
   failures: Record<string, string>;
+  pageData: Record<string, unknown>;
   known: string[];
 }
 
 interface InPageBackend {
   calls: RecordedCall[];
   emit(event: string, payload: unknown): void;
+  // A rejection text for `cmd` from now on, or none with null.
+  setFailure(cmd: string, text: string | null): void;
   listenerCount(event: string): number;
 }
 
@@ -109,10 +114,14 @@ function installInPage(options: InPageOptions): void {
   const backend: InPageBackend = {
     calls,
     emit,
+    setFailure: (cmd, text) => {
+      const others = Object.entries(options.failures).filter(([name]) => name !== cmd);
+      options.failures = Object.fromEntries(text === null ? others : [...others, [cmd, text]]);
+    },
     listenerCount: (event) => [...listeners.values()].filter((l) => l.event === event).length,
   };
   Object.defineProperty(window, "__VELLUMIO__", {
-    value: Object.freeze({ invoke, listen }),
+    value: Object.freeze({ invoke, listen, pageData: Object.freeze(options.pageData) }),
     writable: false,
     configurable: false,
   });
@@ -141,6 +150,17 @@ export class FakeBackend {
       ([name, value]) =>
         (window as unknown as { __fakeBackend: InPageBackend }).__fakeBackend.emit(name, value),
       [event, payload] as const,
+    );
+  }
+
+  setFailure(cmd: string, text: string | null): Promise<void> {
+    return this.page.evaluate(
+      ([name, value]) =>
+        (window as unknown as { __fakeBackend: InPageBackend }).__fakeBackend.setFailure(
+          name,
+          value,
+        ),
+      [cmd, text] as const,
     );
   }
 
@@ -176,6 +196,7 @@ export async function openPage(
     settings: options.settings ?? DEFAULT_SETTINGS,
     answers: options.answers ?? {},
     failures: options.failures ?? {},
+    pageData: options.pageData ?? {},
     known: [...Object.values(COMMAND_NAMES), "plugin:window|show", "plugin:window|set_focus"],
   };
   await page.addInitScript(installInPage, inPage);
