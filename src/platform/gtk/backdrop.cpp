@@ -35,6 +35,9 @@ constexpr guint kRepaintWaitMs = 150;
 constexpr const char* kApplyBody = R"js(
 const root = document.documentElement;
 const key = Symbol.for("vellumio.backdrop");
+// A later call wins over one still decoding.
+const latest = Symbol.for("vellumio.backdrop.latest");
+window[latest] = url;
 if (url === "") {
   root.style.removeProperty("background");
   delete window[key];
@@ -43,6 +46,7 @@ if (url === "") {
 const picture = new Image();
 picture.src = url;
 await picture.decode();
+if (window[latest] !== url) return false;
 // Kept, so the decoded picture stays in the memory cache while it is shown.
 Object.defineProperty(window, key, { value: picture, configurable: true });
 root.style.setProperty("background", `#000 url("${url}") 0 0 / 100% 100% no-repeat fixed`, "important");
