@@ -190,12 +190,28 @@ Backdrop::~Backdrop() {
   withdraw(published_);
 }
 
+namespace {
+
+void set_policy(WebKitSettings* settings, RenderingPath path) {
+  const auto policy = path == RenderingPath::Software ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                      : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  // Setting an unchanged policy still makes WebKit redo the page's layers.
+  if (webkit_settings_get_hardware_acceleration_policy(settings) != policy) {
+    webkit_settings_set_hardware_acceleration_policy(settings, policy);
+  }
+}
+
+}  // namespace
+
+void Backdrop::choose_initial_path(WebKitSettings* settings) {
+  set_policy(settings, choose_rendering(CompositorWatch::instance().composited(), hardware_gl_present(),
+                                        forced_rendering_path())
+                           .path);
+}
+
 void Backdrop::apply_choice() {
   choice_ = choose_rendering(CompositorWatch::instance().composited(), hardware_gl_, forced_);
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
-                                                   choice_.path == RenderingPath::Software
-                                                       ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                                                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+  set_policy(webkit_web_view_get_settings(view_), choice_.path);
   announce(choice_.backdrop);
 }
 

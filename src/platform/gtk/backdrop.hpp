@@ -20,6 +20,7 @@
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitSettings WebKitSettings;
 
 namespace vellumio::platform::gtk {
 
@@ -44,6 +45,10 @@ struct BackdropHooks {
 // One per transparent window. Main thread only.
 class Backdrop {
  public:
+  // The path a new view starts on, set before the view exists: WebKit's web
+  // process crashed when a second view joined it after the first view's
+  // path was changed between its construction and its first load.
+  static void choose_initial_path(WebKitSettings* settings);
   Backdrop(WebKitWebView* view, BackdropHooks hooks);
   ~Backdrop();
   Backdrop(const Backdrop&) = delete;

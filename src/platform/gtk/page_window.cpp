@@ -63,6 +63,7 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
   // window's label without asking.
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   WebKitSettings* settings = new_web_view_settings(spec.transparent);
+  if (spec.transparent) Backdrop::choose_initial_path(settings);
   // A related view shares its web process: one process for all windows
   // instead of one each.
   GtkWidget* view_widget =
