@@ -60,6 +60,9 @@ class Backdrop {
   void show();
   // Forgets a show that is still waiting for the page.
   void cancel_show();
+  // A show was asked for and the window is not up yet: to the program it
+  // counts as shown already.
+  bool show_pending() const { return pending_ != nullptr || recapture_source_ != 0; }
 
  private:
   struct Pending;

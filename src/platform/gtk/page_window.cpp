@@ -233,7 +233,9 @@ void PageWindow::resize_to(int width, int height) {
   gtk_window_resize(GTK_WINDOW(window_), logical_width, logical_height);
 }
 
-bool PageWindow::visible() const { return gtk_widget_get_visible(window_); }
+bool PageWindow::visible() const {
+  return gtk_widget_get_visible(window_) || (backdrop_ && backdrop_->show_pending());
+}
 
 Rect PageWindow::outer_rect() const {
   const int factor = scale();
