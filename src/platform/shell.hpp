@@ -25,6 +25,8 @@
 
 namespace vellumio::platform {
 
+class ScreenCapture;
+
 // Physical pixels of the virtual screen.
 struct Rect {
   int x = 0;
@@ -170,6 +172,7 @@ class Shell {
   virtual LaunchAtLogin& launch_at_login() = 0;
   virtual Opener& opener() = 0;
   virtual Dialogs& dialogs() = 0;
+  virtual ScreenCapture& screen_capture() = 0;  // platform/screen_capture.hpp
 
   // ---- test control channel (e2e builds) ----
   // Main thread only. Adds an operation that the control channel answers by

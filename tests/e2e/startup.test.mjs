@@ -29,7 +29,12 @@ describe('a first start with a fresh configuration folder', () => {
       ['main'],
     );
     assert.deepEqual(windows[0], { label: 'main', visible: true, x: 0, y: 0, ...SCREEN });
-    const ids = await xWindows('^Vellumio$');
+    // Without a compositor the window maps once the page holds its picture
+    // of the screen, a moment after the page booted.
+    const ids = await waitFor('the overlay to be mapped', async () => {
+      const found = await xWindows('^Vellumio$');
+      return found.length > 0 ? found : null;
+    });
     assert.equal(ids.length, 1, 'exactly one mapped top-level window named "Vellumio"');
     const { stdout } = await run('xwininfo', ['-id', ids[0]]);
     assert.match(stdout, new RegExp(`Width: ${SCREEN.width}\\b`));

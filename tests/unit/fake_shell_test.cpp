@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/recording_responder.hpp"
+#include "platform/screen_capture.hpp"
 
 namespace vellumio::platform::fake {
 namespace {
@@ -61,6 +62,27 @@ TEST(FakeShell, BuildProgramShellIsTheFakeWithTheGivenOptions) {
   auto* fake = dynamic_cast<FakeShell*>(shell.value().get());
   ASSERT_NE(fake, nullptr);
   EXPECT_EQ(fake->options().app_name, "Vellumio");
+}
+
+TEST(FakeScreenCapture, AnswersTheGivenFrameRecordsAreasAndFailsOnRequest) {
+  FakeShell shell;
+  ScreenCapture& capture = shell.screen_capture();
+  auto black = capture.capture(Rect{10, 20, 2, 1});
+  ASSERT_TRUE(black);
+  EXPECT_EQ(black.value().rgba, (std::vector<std::uint8_t>{0, 0, 0, 255, 0, 0, 0, 255}));
+  EXPECT_FALSE(capture.capture(Rect{0, 0, 0, 5})) << "empty area";
+
+  shell.fake_screen_capture().set_frame(Image{1, 1, {9, 8, 7, 255}});
+  shell.fake_screen_capture().set_monitors({Monitor{"DP-1", Rect{0, 0, 1920, 1080}, 1.0}});
+  EXPECT_EQ(capture.capture(Rect{0, 0, 1920, 1080}).value().rgba, (std::vector<std::uint8_t>{9, 8, 7, 255}));
+  EXPECT_EQ(capture.monitors().value().at(0).name, "DP-1");
+  shell.fail("screen_capture capture", "no screen");
+  EXPECT_EQ(capture.capture(Rect{0, 0, 4, 4}).error(), "no screen");
+
+  EXPECT_EQ(shell.fake_screen_capture().captured_areas().size(), 4u);
+  EXPECT_THAT(shell.calls(), ElementsAreArray({"screen_capture capture 10 20 2 1", "screen_capture capture 0 0 0 5",
+                                               "screen_capture capture 0 0 1920 1080", "screen_capture monitors",
+                                               "screen_capture capture 0 0 4 4"}));
 }
 
 TEST(RecordingResponder, KeepsTheFirstAnswerAndCountsAll) {

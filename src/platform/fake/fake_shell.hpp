@@ -18,6 +18,7 @@
 
 #include "platform/fake/call_log.hpp"
 #include "platform/fake/fake_facilities.hpp"
+#include "platform/fake/fake_screen_capture.hpp"
 #include "platform/shell.hpp"
 
 namespace vellumio::platform::fake {
@@ -63,6 +64,7 @@ class FakeShell : public Shell {
   FakeLaunchAtLogin& fake_launch_at_login() { return launch_at_login_; }
   FakeOpener& fake_opener() { return opener_; }
   FakeDialogs& fake_dialogs() { return dialogs_; }
+  FakeScreenCapture& fake_screen_capture() { return screen_capture_; }
 
   // ---- Shell ----
   Status create_window(const WindowAttributes& attributes) override;
@@ -104,6 +106,7 @@ class FakeShell : public Shell {
   LaunchAtLogin& launch_at_login() override { return launch_at_login_; }
   Opener& opener() override { return opener_; }
   Dialogs& dialogs() override { return dialogs_; }
+  ScreenCapture& screen_capture() override { return screen_capture_; }
 
   void add_test_operation(const std::string& op, TestOperation handler) override;
 
@@ -123,6 +126,7 @@ class FakeShell : public Shell {
   FakeLaunchAtLogin launch_at_login_{log_};
   FakeOpener opener_{log_};
   FakeDialogs dialogs_{log_};
+  FakeScreenCapture screen_capture_{log_};
 
   mutable std::mutex mutex_;
   std::map<std::string, FakeWindow> windows_;

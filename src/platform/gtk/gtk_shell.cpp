@@ -19,6 +19,7 @@
 #include "platform/gtk/monitors.hpp"
 #include "platform/gtk/page_scripts.hpp"
 #include "platform/gtk/page_window.hpp"
+#include "platform/gtk/x11_screen_capture.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -39,7 +40,8 @@ GtkShell::GtkShell(ShellOptions options, WebKitWebContext* context,
       shortcuts_(make_global_shortcuts()),
       launch_at_login_(make_launch_at_login(options_.app_id, options_.app_name)),
       opener_(make_opener()),
-      dialogs_(make_dialogs()) {}
+      dialogs_(make_dialogs()),
+      screen_capture_(make_screen_capture()) {}
 
 GtkShell::~GtkShell() {
   control_channel_.reset();
@@ -71,6 +73,7 @@ Status GtkShell::create_window(const WindowAttributes& spec) {
     PageWindowHooks hooks{
         [this](PageCall call) { dispatch_page_call(std::move(call)); },
         [this](const std::string& label) { windows_.erase(label); },
+        [this](const Rect& area) { return screen_capture_->capture(area); },
     };
     windows_.emplace(spec.label, PageWindow::create(spec, context_, related, options_.origin, std::move(hooks)));
     return {};

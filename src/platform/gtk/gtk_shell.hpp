@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gtk/single_instance.hpp"
+#include "platform/screen_capture.hpp"
 #include "platform/shell.hpp"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -62,6 +63,7 @@ class GtkShell final : public Shell {
   LaunchAtLogin& launch_at_login() override { return *launch_at_login_; }
   Opener& opener() override { return *opener_; }
   Dialogs& dialogs() override { return *dialogs_; }
+  ScreenCapture& screen_capture() override { return *screen_capture_; }
 
   void add_test_operation(const std::string& op, TestOperation handler) override;
 
@@ -95,6 +97,7 @@ class GtkShell final : public Shell {
   std::unique_ptr<LaunchAtLogin> launch_at_login_;
   std::unique_ptr<Opener> opener_;
   std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<ScreenCapture> screen_capture_;
   std::unique_ptr<ControlChannel> control_channel_;
 
   std::mutex runtime_mutex_;

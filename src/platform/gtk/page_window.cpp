@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/gtk/backdrop.hpp"
 #include "platform/gtk/navigation_policy.hpp"
 #include "platform/gtk/page_bridge.hpp"
 #include "platform/gtk/title_bar_drag.hpp"
@@ -62,6 +63,7 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
   // window's label without asking.
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   WebKitSettings* settings = new_web_view_settings(spec.transparent);
+  if (spec.transparent) Backdrop::choose_initial_path(settings);
   // A related view shares its web process: one process for all windows
   // instead of one each.
   GtkWidget* view_widget =
@@ -101,6 +103,10 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
     g_signal_connect(window, "draw", G_CALLBACK(clear_to_transparent), nullptr);
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(self->view_, &clear);
+    self->backdrop_ = std::make_unique<Backdrop>(
+        self->view_, BackdropHooks{raw->hooks_.capture_screen, [raw] { return raw->outer_rect(); },
+                                   [raw] { raw->show_now(); }, [raw] { gtk_widget_hide(raw->window_); },
+                                   [raw] { return raw->visible(); }});
   }
 
   gtk_window_set_default_size(gtk_window, spec.width, spec.height);
@@ -123,11 +129,12 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
   // Realized now so that monitor and position questions have answers before
   // the window is first shown.
   gtk_widget_realize(window);
-  if (spec.visible) gtk_widget_show(window);
+  if (spec.visible) self->show();
   return self;
 }
 
 PageWindow::~PageWindow() {
+  backdrop_.reset();
   if (!destroyed_) {
     destroyed_ = true;
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -158,11 +165,22 @@ void PageWindow::on_destroy(GtkWidget*, void* self_pointer) {
 int PageWindow::scale() const { return std::max(1, gtk_widget_get_scale_factor(window_)); }
 
 void PageWindow::show() {
+  if (backdrop_) {
+    backdrop_->show();  // may wait for a picture of the screen under the window
+    return;
+  }
+  show_now();
+}
+
+void PageWindow::show_now() {
   gtk_widget_show(window_);
   if (focus_when_shown_) focus();
 }
 
-void PageWindow::hide() { gtk_widget_hide(window_); }
+void PageWindow::hide() {
+  if (backdrop_) backdrop_->cancel_show();
+  gtk_widget_hide(window_);
+}
 
 void PageWindow::close() { gtk_widget_destroy(window_); }
 
@@ -215,7 +233,9 @@ void PageWindow::resize_to(int width, int height) {
   gtk_window_resize(GTK_WINDOW(window_), logical_width, logical_height);
 }
 
-bool PageWindow::visible() const { return gtk_widget_get_visible(window_); }
+bool PageWindow::visible() const {
+  return gtk_widget_get_visible(window_) || (backdrop_ && backdrop_->show_pending());
+}
 
 Rect PageWindow::outer_rect() const {
   const int factor = scale();

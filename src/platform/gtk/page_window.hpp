@@ -14,12 +14,16 @@ typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace vellumio::platform::gtk {
 
+class Backdrop;
 class PageBridge;
 
 struct PageWindowHooks {
   std::function<void(PageCall)> on_call;
   // The window is being destroyed (closed by us or by the window manager).
   std::function<void(const std::string& label)> on_destroyed;
+  // A copy of a screen area; transparent windows need it where no
+  // compositor shows the desktop through them.
+  std::function<Result<Image>(const Rect& area)> capture_screen;
 };
 
 class PageWindow {
@@ -57,6 +61,7 @@ class PageWindow {
   static int on_delete_event(GtkWidget*, void* event, void* self);
   static void on_destroy(GtkWidget*, void* self);
   int scale() const;
+  void show_now();
 
   std::string label_;
   bool resizable_;
@@ -66,6 +71,7 @@ class PageWindow {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::unique_ptr<PageBridge> bridge_;
+  std::unique_ptr<Backdrop> backdrop_;  // transparent windows only
   bool destroyed_ = false;
   bool focus_when_shown_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/backdrop.hpp"
 #include "platform/gtk/page_scheme.hpp"
 #include "platform/gtk/webkit_settings.hpp"
 
@@ -60,7 +61,7 @@ Result<WebKitWebContext*> shared_web_context(const std::string& origin, ServePag
 
   WebKitWebContext* created = new_context();
   apply_context_settings(created);
-  register_page_scheme(created, parts->scheme, origin, std::move(serve_page));
+  register_page_scheme(created, parts->scheme, origin, serve_with_backdrops(std::move(serve_page)));
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(created);
   // Secure, so the pages get secure-context APIs; CORS-enabled, so module
   // scripts loaded with `crossorigin` are allowed from our own origin.

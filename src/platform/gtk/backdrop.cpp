@@ -1,0 +1,326 @@
+// Transparent windows on a desktop without a compositor: a still picture of
+// the screen under the page, on WebKit's software path.
+//
+// Why the software path needs the picture: its backing store blends each
+// partial update over the old pixels, so a pixel that turns transparent
+// again (an erased stroke) keeps its colour. An opaque page never asks for
+// that, and the software path costs a quarter of the composited one's CPU.
+#include "platform/gtk/backdrop.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/gtk/compositor_watch.hpp"
+
+namespace vellumio::platform::gtk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPrefix = "/.backdrop/";
+// The first show waits for the page to load; later ones only for the
+// picture's decode. Past these the window is shown anyway.
+constexpr guint kPageLoadWaitMs = 5000;
+constexpr guint kAnswerWaitMs = 1000;
+// After hiding for a new capture, the windows below get this long to repaint.
+constexpr guint kRepaintWaitMs = 150;
+
+// Sets (url) or removes (empty url) the picture as the root element's
+// background, answering once the picture is decoded, so the next paint has it.
+constexpr const char* kApplyBody = R"js(
+const root = document.documentElement;
+const key = Symbol.for("vellumio.backdrop");
+// A later call wins over one still decoding.
+const latest = Symbol.for("vellumio.backdrop.latest");
+window[latest] = url;
+if (url === "") {
+  root.style.removeProperty("background");
+  delete window[key];
+  return true;
+}
+const picture = new Image();
+picture.src = url;
+await picture.decode();
+if (window[latest] !== url) return false;
+// Kept, so the decoded picture stays in the memory cache while it is shown.
+Object.defineProperty(window, key, { value: picture, configurable: true });
+root.style.setProperty("background", `#000 url("${url}") 0 0 / 100% 100% no-repeat fixed`, "important");
+return true;
+)js";
+
+struct Store {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const std::string>> bodies;
+  unsigned next = 1;
+};
+
+Store& store() {
+  static Store* instance = new Store();  // serve_page may run until the process ends
+  return *instance;
+}
+
+std::string publish(std::string body) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  std::string path = kPrefix + std::to_string(s.next++);
+  s.bodies[path] = std::make_shared<const std::string>(std::move(body));
+  return path;
+}
+
+void withdraw(const std::string& path) {
+  if (path.empty()) return;
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  s.bodies.erase(path);
+}
+
+std::shared_ptr<const std::string> find(const std::string& path) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  auto it = s.bodies.find(path);
+  return it == s.bodies.end() ? nullptr : it->second;
+}
+
+// One line when the process enters the mode and one when it leaves it.
+void announce(bool backdrop) {
+  static bool announced = false;
+  if (backdrop == announced) return;
+  announced = backdrop;
+  std::fputs(backdrop ? "[Vellumio] no compositor: the overlay shows a still picture of the screen under the ink\n"
+                      : "[Vellumio] compositor found: the overlay shows the live screen again\n",
+             stderr);
+}
+
+bool tracing() {
+  static const bool wanted = std::getenv("VELLUMIO_TRACE_BACKDROP") != nullptr;
+  return wanted;
+}
+
+double milliseconds_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void put_le(std::string& out, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+void call_apply(WebKitWebView* view, const std::string& url, std::function<void(bool ok, std::string error)> done) {
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&arguments, "{sv}", "url", g_variant_new_string(url.c_str()));
+  using Done = std::function<void(bool, std::string)>;
+  webkit_web_view_call_async_javascript_function(
+      view, kApplyBody, -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Done> done(static_cast<Done*>(data));
+        GError* error = nullptr;
+        JSCValue* value =
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (value) g_object_unref(value);
+        std::string text = error ? error->message : "";
+        if (error) g_error_free(error);
+        (*done)(value != nullptr, std::move(text));
+      },
+      new Done(std::move(done)));
+}
+
+}  // namespace
+
+std::string encode_bmp(const Image& image) {
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  constexpr std::size_t kHeaders = 14 + 40;
+  std::string out(kHeaders + pixels * 4, '\0');
+  out[0] = 'B';
+  out[1] = 'M';
+  put_le(out, 2, static_cast<std::uint32_t>(out.size()));
+  put_le(out, 10, kHeaders);
+  put_le(out, 14, 40);
+  put_le(out, 18, static_cast<std::uint32_t>(image.width));
+  put_le(out, 22, static_cast<std::uint32_t>(-image.height));  // negative: rows top-down
+  out[26] = 1;                                                 // planes
+  out[28] = 32;                                                // bits per pixel; compression 0 (none)
+  put_le(out, 34, static_cast<std::uint32_t>(pixels * 4));
+  const std::uint8_t* in = image.rgba.data();
+  char* to = out.data() + kHeaders;
+  const std::size_t available = std::min(pixels, image.rgba.size() / 4);
+  for (std::size_t i = 0; i < available; ++i, in += 4, to += 4) {
+    to[0] = static_cast<char>(in[2]);
+    to[1] = static_cast<char>(in[1]);
+    to[2] = static_cast<char>(in[0]);
+    to[3] = static_cast<char>(in[3]);
+  }
+  return out;
+}
+
+ServePage serve_with_backdrops(ServePage serve_page) {
+  return [serve_page = std::move(serve_page)](const std::string& path) -> std::optional<PageAnswer> {
+    if (!path.starts_with(kPrefix)) return serve_page ? serve_page(path) : std::nullopt;
+    auto body = find(path);
+    if (!body) return std::nullopt;
+    return PageAnswer{*body, "image/bmp", std::nullopt};
+  };
+}
+
+struct Backdrop::Pending {
+  Clock::time_point started = Clock::now();
+  double capture_ms = 0;
+  double encode_ms = 0;
+  std::string address;
+  bool handed_over = false;
+  guint timeout = 0;
+};
+
+Backdrop::Backdrop(WebKitWebView* view, BackdropHooks hooks)
+    : view_(view), hooks_(std::move(hooks)), forced_(forced_rendering_path()), hardware_gl_(hardware_gl_present()) {
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  watch_id_ = CompositorWatch::instance().subscribe([this](bool) { on_compositor_changed(); });
+  apply_choice();
+}
+
+Backdrop::~Backdrop() {
+  *alive_ = false;
+  cancel_show();
+  CompositorWatch::instance().unsubscribe(watch_id_);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  withdraw(published_);
+}
+
+namespace {
+
+void set_policy(WebKitSettings* settings, RenderingPath path) {
+  const auto policy = path == RenderingPath::Software ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                      : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  // Setting an unchanged policy still makes WebKit redo the page's layers.
+  if (webkit_settings_get_hardware_acceleration_policy(settings) != policy) {
+    webkit_settings_set_hardware_acceleration_policy(settings, policy);
+  }
+}
+
+}  // namespace
+
+void Backdrop::choose_initial_path(WebKitSettings* settings) {
+  set_policy(settings, choose_rendering(CompositorWatch::instance().composited(), hardware_gl_present(),
+                                        forced_rendering_path())
+                           .path);
+}
+
+void Backdrop::apply_choice() {
+  choice_ = choose_rendering(CompositorWatch::instance().composited(), hardware_gl_, forced_);
+  set_policy(webkit_web_view_get_settings(view_), choice_.path);
+  announce(choice_.backdrop);
+}
+
+void Backdrop::show() {
+  if (recapture_source_) {
+    g_source_remove(recapture_source_);
+    recapture_source_ = 0;
+  }
+  if (!choice_.backdrop) {
+    hooks_.show_now();
+    return;
+  }
+  if (pending_) return;  // a show is on its way already
+
+  auto pending = std::make_shared<Pending>();
+  auto frame = hooks_.capture(hooks_.area());
+  if (!frame) {
+    std::fprintf(stderr, "[Vellumio] no picture of the screen under the overlay: %s\n", frame.error().c_str());
+    hooks_.show_now();
+    return;
+  }
+  pending->capture_ms = milliseconds_since(pending->started);
+  const auto encoding = Clock::now();
+  pending->address = publish(encode_bmp(frame.value()));
+  pending->encode_ms = milliseconds_since(encoding);
+  pending_ = pending;
+  pending->timeout = g_timeout_add(
+      page_loaded_ ? kAnswerWaitMs : kPageLoadWaitMs,
+      [](gpointer self_pointer) -> gboolean {
+        auto* self = static_cast<Backdrop*>(self_pointer);
+        self->pending_->timeout = 0;
+        self->finish(self->pending_, "was not ready in time");
+        return G_SOURCE_REMOVE;
+      },
+      this);
+  if (page_loaded_) hand_over(pending);
+}
+
+void Backdrop::hand_over(std::shared_ptr<Pending> pending) {
+  pending->handed_over = true;
+  std::weak_ptr<bool> alive = alive_;
+  call_apply(view_, pending->address, [this, alive, pending](bool ok, std::string error) {
+    if (alive.expired() || !*alive.lock()) return;
+    if (!ok) std::fprintf(stderr, "[Vellumio] the overlay's background picture failed: %s\n", error.c_str());
+    finish(pending, nullptr);
+  });
+}
+
+void Backdrop::finish(std::shared_ptr<Pending> pending, const char* how) {
+  if (!pending || pending != pending_) return;
+  if (pending->timeout) g_source_remove(pending->timeout);
+  pending_.reset();
+  if (how) std::fprintf(stderr, "[Vellumio] the overlay's background picture %s; shown without it\n", how);
+  // The page holds the new picture now; the older one is no longer asked for.
+  withdraw(published_);
+  published_ = pending->address;
+  if (tracing()) {
+    std::fprintf(stderr, "[Vellumio] backdrop: capture %.1f ms, encode %.1f ms, total before show %.1f ms\n",
+                 pending->capture_ms, pending->encode_ms, milliseconds_since(pending->started));
+  }
+  hooks_.show_now();
+}
+
+void Backdrop::cancel_show() {
+  if (recapture_source_) {
+    g_source_remove(recapture_source_);
+    recapture_source_ = 0;
+  }
+  if (!pending_) return;
+  if (pending_->timeout) g_source_remove(pending_->timeout);
+  withdraw(pending_->address);
+  pending_.reset();
+}
+
+void Backdrop::clear_page_background() {
+  withdraw(published_);
+  published_.clear();
+  call_apply(view_, "", [](bool, std::string) {});
+}
+
+void Backdrop::on_load_changed(WebKitWebView*, int event, void* self_pointer) {
+  auto* self = static_cast<Backdrop*>(self_pointer);
+  if (event == WEBKIT_LOAD_STARTED) self->page_loaded_ = false;
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  self->page_loaded_ = true;
+  if (self->pending_ && !self->pending_->handed_over) self->hand_over(self->pending_);
+}
+
+void Backdrop::on_compositor_changed() {
+  const RenderingChoice before = choice_;
+  apply_choice();
+  if (before.backdrop && !choice_.backdrop) {
+    // The live desktop shows through again.
+    if (pending_) finish(pending_, nullptr);
+    clear_page_background();
+  } else if (!before.backdrop && choice_.backdrop && hooks_.visible()) {
+    // What was see-through is black now: hide, let the desktop repaint,
+    // capture it and show again.
+    hooks_.hide_now();
+    recapture_source_ = g_timeout_add(
+        kRepaintWaitMs,
+        [](gpointer self_pointer) -> gboolean {
+          auto* self = static_cast<Backdrop*>(self_pointer);
+          self->recapture_source_ = 0;
+          self->show();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+}
+
+}  // namespace vellumio::platform::gtk

@@ -1,0 +1,33 @@
+// How a transparent page is drawn: WebKit's composited path, or its software
+// path over an opaque still picture of the screen (the backdrop). One rule,
+// retuned here when measurements say so. Pure; std only.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace vellumio::platform::gtk {
+
+enum class RenderingPath { Composited, Software };
+
+struct RenderingChoice {
+  RenderingPath path = RenderingPath::Composited;
+  // The page shows a capture of the screen under it instead of the live
+  // desktop: without a compositor nothing can show through the window.
+  bool backdrop = false;
+  bool operator==(const RenderingChoice&) const = default;
+};
+
+// `forced`: a path asked for by hand (VELLUMIO_RENDERING), or none.
+RenderingChoice choose_rendering(bool compositor, bool hardware_gl, std::optional<RenderingPath> forced);
+
+// "composited" or "software"; none for anything else.
+std::optional<RenderingPath> parse_rendering_path(std::string_view text);
+
+// Whether a GPU render node (/dev/dri/renderD*) exists.
+bool hardware_gl_present();
+
+// VELLUMIO_RENDERING in end-to-end and debug builds; none in release builds.
+std::optional<RenderingPath> forced_rendering_path();
+
+}  // namespace vellumio::platform::gtk
