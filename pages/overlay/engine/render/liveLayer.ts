@@ -154,8 +154,12 @@ export function createLiveLayer(
     }
   }
 
-  function paintBitmap(item: LiveItem, entry: Drawn, dpr: number): LayerCanvas | null {
-    const rect = entry.rect!;
+  function paintBitmap(
+    item: LiveItem,
+    entry: Drawn,
+    rect: DeviceRect,
+    dpr: number,
+  ): LayerCanvas | null {
     const bitmap = createBitmap();
     bitmap.width = rect.w;
     bitmap.height = rect.h;
@@ -240,7 +244,7 @@ export function createLiveLayer(
       if (
         stayed.length !== stayedNow.length ||
         stayed.some(
-          (old, i) => old.kind !== stayedNow[i]!.kind || old.record !== stayedNow[i]!.record,
+          (old, i) => old.kind !== stayedNow[i]?.kind || old.record !== stayedNow[i]?.record,
         )
       ) {
         all = true;
@@ -263,9 +267,9 @@ export function createLiveLayer(
         }
       }
       items.forEach((item, i) => {
-        const entry = now[i]!;
+        const entry = now[i] as Drawn;
         if (item.shadowed && changed.has(entry) && entry.rect !== null) {
-          entry.bitmap = paintBitmap(item, entry, dpr);
+          entry.bitmap = paintBitmap(item, entry, entry.rect, dpr);
         }
       });
 
@@ -279,7 +283,7 @@ export function createLiveLayer(
         ctx.clip();
         ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
         items.forEach((item, i) => {
-          const entry = now[i]!;
+          const entry = now[i] as Drawn;
           if (!paintIf(entry)) {
             return;
           }
@@ -301,7 +305,7 @@ export function createLiveLayer(
       // A changed record that reached no tile still tells its hue: it is
       // painted where nobody looks.
       for (const [i, item] of items.entries()) {
-        const entry = now[i]!;
+        const entry = now[i] as Drawn;
         if (changed.has(entry) && !painted.has(entry) && entry.bitmap === null) {
           probe ??= createBitmap();
           probe.width = 1;

@@ -34,12 +34,7 @@ import {
   selectionExtent,
   type DeviceRect,
 } from "./extents";
-import {
-  createLiveLayer,
-  pointsSignature,
-  type LiveItem,
-  type LiveShape,
-} from "./liveLayer";
+import { createLiveLayer, pointsSignature, type LiveItem, type LiveShape } from "./liveLayer";
 import { highlighterColorOf, solidColorOf } from "./colors";
 import { animationFrameScheduler, type FrameScheduler } from "./scheduler";
 
