@@ -69,10 +69,18 @@ function quantiles(values) {
 }
 
 async function run({ count, dpr, mode, frames, undos }) {
+  // "layered": the page's way, committed canvas below, live canvas repainted
+  // in changed tiles; "cached" and "full": one canvas cleared every frame.
   const canvas = document.createElement("canvas");
+  const committed = mode === "layered" ? document.createElement("canvas") : null;
+  if (committed !== null) document.body.appendChild(committed);
   document.body.appendChild(canvas);
   const scheduler = createManualScheduler();
-  const renderer = createRenderer(canvas, { mode, scheduler });
+  const renderer = createRenderer(canvas, {
+    mode: mode === "layered" ? "cached" : mode,
+    scheduler,
+    ...(committed === null ? {} : { committedCanvas: committed }),
+  });
   renderer.resize({ width: WIDTH, height: HEIGHT, devicePixelRatio: dpr });
   const ctx = canvas.getContext("2d");
   // Reading one pixel makes the canvas finish its drawing, so the time
@@ -89,6 +97,7 @@ async function run({ count, dpr, mode, frames, undos }) {
   figures = [...figures, live];
   const intervals = [];
   const renders = [];
+  const pixelsBefore = renderer.stats.repaintedPixels;
   let last = null;
   for (let i = 0; i < frames; i++) {
     const now = await nextFrame();
@@ -105,6 +114,7 @@ async function run({ count, dpr, mode, frames, undos }) {
     last = now;
   }
 
+  const strokePixels = (renderer.stats.repaintedPixels - pixelsBefore) / frames;
   const untilFrame = [];
   const undoRenders = [];
   for (let k = 0; k < undos; k++) {
@@ -122,6 +132,7 @@ async function run({ count, dpr, mode, frames, undos }) {
   }
   renderer.destroy();
   canvas.remove();
+  committed?.remove();
   return {
     count,
     dpr,
@@ -130,6 +141,7 @@ async function run({ count, dpr, mode, frames, undos }) {
     render: quantiles(renders),
     undo: quantiles(untilFrame),
     undoRender: quantiles(undoRenders),
+    pixelsPerFrame: strokePixels,
     stats: { ...renderer.stats },
   };
 }

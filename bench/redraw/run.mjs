@@ -4,7 +4,10 @@
 // per animation frame and reports the median and 95th-percentile frame
 // interval and render time (drawing plus rasterising), then the time from
 // an undo (removing the last committed figure) until the frame after it is
-// drawn; the same for the cached renderer and the full redraw, with ratios.
+// drawn; the same for the page's two-canvas renderer ("layered": live canvas
+// repainted in changed tiles), the one-canvas cached renderer (the earlier
+// approach: clear, copy the layer, draw the hot figure) and the full redraw,
+// with ratios, and the device pixels repainted per stroke frame.
 // Prints figures; asserts nothing.
 // Run: node bench/redraw/run.mjs   (needs pages/node_modules and /usr/bin/chromium)
 // Env: FRAMES (stroke frames, default 120), UNDOS (default 10), COUNTS (e.g. "0,1000").
@@ -26,7 +29,7 @@ const FRAMES = Number(process.env.FRAMES ?? 120);
 const UNDOS = Number(process.env.UNDOS ?? 10);
 const COUNTS = (process.env.COUNTS ?? "0,1000,10000").split(",").map(Number);
 const RATIOS = [1, 2];
-const MODES = ["cached", "full"];
+const MODES = ["layered", "cached", "full"];
 
 async function bundle() {
   const result = await build({
@@ -116,6 +119,15 @@ for (const dpr of RATIOS) {
     if (a && b) {
       console.log(
         `${mode.padEnd(6)} dpr ${dpr}: ${hi} vs ${lo} figures: render ${ratio(a.render.median, b.render.median)}, undo ${ratio(a.undo.median, b.undo.median)}`,
+      );
+    }
+  }
+  for (const count of COUNTS) {
+    const l = find("layered", dpr, count);
+    const o = find("cached", dpr, count);
+    if (l && o) {
+      console.log(
+        `dpr ${dpr}, ${String(count).padStart(5)} figures: layered vs one-canvas cached: render ${ratio(l.render.median, o.render.median)}, pixels per frame ${ratio(l.pixelsPerFrame, o.pixelsPerFrame)}`,
       );
     }
   }

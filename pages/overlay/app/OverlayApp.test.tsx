@@ -138,6 +138,34 @@ describe("OverlayApp", () => {
     expect(commits).toBe(before);
   });
 
+  it("renders no component while a 100-move stroke is drawn", async () => {
+    const renders: Record<string, number> = {};
+    const count = (id: string) => () => (renders[id] = (renders[id] ?? 0) + 1);
+    render(
+      <Profiler id="app" onRender={count("app")}>
+        <OverlayApp settings={{ show_tool_bar: true }} onReady={(ready) => (app = ready)} />
+      </Profiler>,
+    );
+    await act(settle);
+    const canvas = $("#canvas")!;
+    const total = () => renders.app ?? 0;
+    const before = total();
+    fireEvent.mouseDown(canvas, { clientX: 10, clientY: 10, button: 0 });
+    const afterDown = total();
+    for (let i = 1; i <= 100; i++) {
+      fireEvent.mouseMove(canvas, { clientX: 10 + i, clientY: 10 + (i % 7) });
+    }
+    const afterMoves = total();
+    fireEvent.mouseUp(canvas, { clientX: 110, clientY: 12 });
+    expect(app.store.getState().allFigures[0]?.points).toHaveLength(101);
+    // The new figure (a count the canvas layer watches) renders once.
+    expect(afterDown - before).toBeLessThanOrEqual(1);
+    expect(afterMoves - afterDown).toBe(0);
+    expect(total() - afterMoves).toBeLessThanOrEqual(1);
+    // The cursor decoration followed the pointer all the same.
+    expect(($("#cute_cursor") as HTMLElement).style.transform).toBe("translate(125px, -13px)");
+  });
+
   it("moves the cursor decoration with the pointer and shows the size badge", async () => {
     await mount({ tool_bar_active_tool: "pen" });
     fireEvent.mouseMove($("#root_wrapper")!, { clientX: 100, clientY: 200 });

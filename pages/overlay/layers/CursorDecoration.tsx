@@ -1,6 +1,6 @@
 // The small icon of the active tool that follows the pointer, in the active
 // colour and sized by the active width, with the size badge of a Shift+wheel
-// step. The only layer that re-renders at pointer rate.
+// step. It follows the pointer by moving its element, without rendering.
 import {
   COLOR_PALETTE,
   RAINBOW_COLOR_NAME,
@@ -8,6 +8,7 @@ import {
   WIDTH_TABLE,
 } from "../engine/store/engineApi";
 import type { OverlayController } from "../engine/interaction/controller";
+import { useLayoutEffect, useRef } from "react";
 import { useOverlayState } from "../app/useOverlayState";
 import { Icons, type IconName } from "./icons";
 
@@ -56,8 +57,23 @@ const GRADIENT_STOPS: [string, string][] = [
   ["90%", "blue"],
 ];
 
+const placement = ({ x, y }: { x: number; y: number }) => `translate(${x + 15}px, ${y - 25}px)`;
+
 export function CursorDecoration({ app }: { app: OverlayController }) {
-  const { x, y } = useOverlayState(app.store, (s) => s.mouseCoordinates);
+  // The position is written straight to the element: following the pointer
+  // renders nothing.
+  const element = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    let last = app.store.getState().mouseCoordinates;
+    const place = () => {
+      const next = app.store.getState().mouseCoordinates;
+      if (next !== last && element.current !== null) {
+        last = next;
+        element.current.style.transform = placement(next);
+      }
+    };
+    return app.store.subscribe(place);
+  }, [app.store]);
   const tool = useOverlayState(app.store, (s) => s.activeTool);
   const colorIndex = useOverlayState(app.store, (s) => s.activeColorIndex);
   const widthIndex = useOverlayState(app.store, (s) => s.activeWidthIndex);
@@ -68,7 +84,11 @@ export function CursorDecoration({ app }: { app: OverlayController }) {
   const Glyph = iconName === undefined ? null : Icons[iconName];
   const paint = cursorPaint(tool, colorIndex);
   return (
-    <div id="cute_cursor" style={{ transform: `translate(${x + 15}px, ${y - 25}px)` }}>
+    <div
+      id="cute_cursor"
+      ref={element}
+      style={{ transform: placement(app.store.getState().mouseCoordinates) }}
+    >
       <svg width="0" height="0" aria-hidden="true">
         <defs>
           <linearGradient id="svg-gradient" gradientTransform="rotate(350)">

@@ -1,7 +1,7 @@
 // The layers that show the drawings: ripples, the text editor and the canvas.
 // Each reads only its own part of the store.
-import { Suspense, useEffect } from "react";
-import { DrawingCanvas } from "../engine/store/engineApi";
+import { Suspense, useEffect, useMemo } from "react";
+import { DrawingCanvas, type SceneSource } from "../engine/store/engineApi";
 import type { OverlayController } from "../engine/interaction/controller";
 import { useOverlayState } from "../app/useOverlayState";
 import { LayerBoundary } from "../app/LayerBoundary";
@@ -49,19 +49,31 @@ function reportDrawError(error: unknown): void {
   });
 }
 
+// The scene the canvas draws, read from the store by the canvas itself.
+function sceneSourceOf(store: OverlayController["store"]): SceneSource {
+  return {
+    getScene() {
+      const state = store.getState();
+      return {
+        allFigures: state.allFigures,
+        allLaserFigures: state.allLaserFigures,
+        allEraserFigures: state.allEraserFigures,
+        activeFigureInfo: state.activeFigureInfo,
+      };
+    },
+    subscribe: store.subscribe,
+  };
+}
+
 export function CanvasLayer({ app }: LayerProps) {
-  const allFigures = useOverlayState(app.store, (s) => s.allFigures);
-  const allLaserFigures = useOverlayState(app.store, (s) => s.allLaserFigures);
-  const allEraserFigures = useOverlayState(app.store, (s) => s.allEraserFigures);
-  const activeFigureInfo = useOverlayState(app.store, (s) => s.activeFigureInfo);
+  const source = useMemo(() => sceneSourceOf(app.store), [app.store]);
+  // A failed layer is tried again when figures come or go, not per move.
+  const figureCount = useOverlayState(app.store, (s) => s.allFigures.length);
   const cursorType = useOverlayState(app.store, (s) => s.cursorType);
   return (
-    <LayerBoundary name="canvas" resetKey={allFigures}>
+    <LayerBoundary name="canvas" resetKey={figureCount}>
       <DrawingCanvas
-        allFigures={allFigures}
-        allLaserFigures={allLaserFigures}
-        allEraserFigures={allEraserFigures}
-        activeFigureInfo={activeFigureInfo}
+        source={source}
         cursorType={cursorType}
         handleMouseDown={app.handleMouseDown}
         handleMouseMove={app.handleMouseMove}

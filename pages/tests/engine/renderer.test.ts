@@ -27,8 +27,13 @@ describe.each([
       );
       expect(result.mismatches).toEqual([]);
       expect(result.huesCached).toEqual(result.huesFull);
+      expect(result.huesLayered).toEqual(result.huesFull);
       expect(result.errors).toBe(0);
       expect(result.paintedAtEnd).toBeGreaterThan(0);
+      // Two stacked canvases: each equals its full redraw exactly (the
+      // mismatches above); seen together, only antialiased pixels where an
+      // edge crosses a tile border differ from the one-canvas picture.
+      expect(result.composedDiffering).toBeLessThan(result.canvasPixels * 0.01);
       // Every kind of operation took part, and the layer was both appended to
       // and rebuilt.
       expect(Object.keys(result.ops).sort()).toEqual(
@@ -59,6 +64,32 @@ describe.each([
     });
   },
 );
+
+describe.each([1, 2])("gestures on two stacked canvases at device pixel ratio %d", (dpr) => {
+  it("equal a full redraw after every move and repaint only the tail of a stroke", async () => {
+    const r = await engine.page.evaluate((ratio) => window.engineTest.layeredScript(ratio), dpr);
+    expect(r.steps).toBeGreaterThan(200);
+    // Near the end of the 100-point highlighter the engine antialiases a few
+    // edge pixels of the untouched part of the stroke differently (it picks
+    // its method for the whole path); nothing else may differ.
+    for (const m of r.mismatches) {
+      expect(m, JSON.stringify(m)).toMatchObject({ op: "highlighter", what: "live" });
+      expect(m.maxDiff).toBeLessThanOrEqual(16);
+      expect(m.differing).toBeLessThanOrEqual(32);
+    }
+    expect(r.errors).toBe(0);
+    expect(r.hues.layered).toEqual(r.hues.full);
+    expect(r.composedDiffering).toBeLessThan(r.canvasPixels * 0.01);
+    // The committed canvas is not touched while the stroke grows.
+    expect(r.committedWorkDuringStroke).toBe(0);
+    // Each move of a 100-point stroke repaints a few 128-px tiles (its tail
+    // is twice as many device pixels at ratio 2), not the whole stroke.
+    for (const pixels of r.movePixels) {
+      expect(pixels).toBeGreaterThan(0);
+      expect(pixels).toBeLessThanOrEqual(4 * dpr * 128 * 128);
+    }
+  });
+});
 
 describe("what a frame redraws", () => {
   it("leaves the committed layer alone while the live stroke changes at pointer rate", async () => {

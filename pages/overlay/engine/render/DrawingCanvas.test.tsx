@@ -11,10 +11,15 @@ function setup() {
   };
   const { container } = render(
     <DrawingCanvas
-      allFigures={[]}
-      allLaserFigures={[]}
-      allEraserFigures={[]}
-      activeFigureInfo={null}
+      source={{
+        getScene: () => ({
+          allFigures: [],
+          allLaserFigures: [],
+          allEraserFigures: [],
+          activeFigureInfo: null,
+        }),
+        subscribe: () => () => undefined,
+      }}
       cursorType="crosshair"
       {...handlers}
     />,
@@ -52,6 +57,14 @@ describe("DrawingCanvas", () => {
     const { canvas, handlers } = setup();
     fireEvent[kind](canvas, { button: 2, clientX: 7, clientY: 8 });
     expect(handlers[handler]).toHaveBeenCalledWith({ x: 7, y: 8 });
+  });
+
+  it("keeps the committed canvas under the drawing canvas, out of the pointer's way", () => {
+    const { canvas } = setup();
+    const below = canvas.previousElementSibling as HTMLCanvasElement;
+    expect(below.tagName).toBe("CANVAS");
+    expect(below.style.pointerEvents).toBe("none");
+    expect(below.style.position).toBe("absolute");
   });
 
   it("opens no context menu and shows the cursor it is given", () => {

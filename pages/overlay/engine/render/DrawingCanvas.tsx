@@ -1,13 +1,22 @@
 // The overlay's drawing canvas: a thin React shell around the renderer. It
-// owns no drawing data; it sizes the canvas to the window, hands each new
-// scene to the renderer and forwards the mouse in page pixels.
-import { useEffect, useLayoutEffect, useRef, type MouseEvent } from "react";
+// owns no drawing data; it sizes the canvases to the window, hands each new
+// scene from its source to the renderer and forwards the mouse in page
+// pixels. It renders once: scenes reach the renderer without React.
+import { useLayoutEffect, useRef, type MouseEvent } from "react";
 import type { XY } from "../geometry";
 import type { RenderScene, Renderer, DrawnRecord } from "./renderer";
 import { createRenderer } from "./renderer";
 import { forwardMouseDown, pagePoint } from "./pointer";
 
-export interface DrawingCanvasProps extends RenderScene {
+// Where the canvas reads its scene: outside React, so that a pointer move
+// redraws the canvas without rendering any component.
+export interface SceneSource {
+  getScene(): RenderScene;
+  subscribe(listener: () => void): () => void;
+}
+
+export interface DrawingCanvasProps {
+  source: SceneSource;
   cursorType?: string;
   handleMouseDown(point: XY): void;
   handleMouseMove(point: XY): void;
@@ -28,27 +37,48 @@ function windowViewport() {
   };
 }
 
+function sameScene(a: RenderScene, b: RenderScene): boolean {
+  return (
+    a.allFigures === b.allFigures &&
+    a.allLaserFigures === b.allLaserFigures &&
+    a.allEraserFigures === b.allEraserFigures &&
+    a.activeFigureInfo === b.activeFigureInfo
+  );
+}
+
+// Two canvases of the window's size: the committed figures below (it ignores
+// the pointer) and the live drawing above, which takes the mouse.
 export function DrawingCanvas(props: DrawingCanvasProps) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
-  const rendererRef = useRef<Renderer | null>(null);
+  const committedRef = useRef<HTMLCanvasElement>(null);
   const latest = useRef(props);
   useLayoutEffect(() => {
     latest.current = props;
   });
 
+  const { source } = props;
   useLayoutEffect(() => {
     const canvas = canvasRef.current;
-    if (canvas === null) {
+    const committed = committedRef.current;
+    if (canvas === null || committed === null) {
       return;
     }
-    const renderer = createRenderer(canvas, {
+    const renderer: Renderer = createRenderer(canvas, {
+      committedCanvas: committed,
       onRainbowHue: (hue) => latest.current.updateRainbowColorDeg?.(hue),
       onDrawError: (error, record) => latest.current.onDrawError?.(error, record),
       onFrame: (now) => latest.current.onFrame?.(now),
     });
-    rendererRef.current = renderer;
-    renderer.update(latest.current);
+    let scene = source.getScene();
+    renderer.update(scene);
     renderer.resize(windowViewport());
+    const unsubscribe = source.subscribe(() => {
+      const next = source.getScene();
+      if (!sameScene(scene, next)) {
+        scene = next;
+        renderer.update(next);
+      }
+    });
     const onResize = () => renderer.resize(windowViewport());
     window.addEventListener("resize", onResize);
     // Text drawn before its font arrived is drawn again with it.
@@ -56,35 +86,32 @@ export function DrawingCanvas(props: DrawingCanvasProps) {
     const onFonts = () => renderer.invalidate();
     fonts?.addEventListener("loadingdone", onFonts);
     return () => {
+      unsubscribe();
       window.removeEventListener("resize", onResize);
       fonts?.removeEventListener("loadingdone", onFonts);
       renderer.destroy();
-      rendererRef.current = null;
     };
-  }, []);
-
-  const { allFigures, allLaserFigures, allEraserFigures, activeFigureInfo } = props;
-  useEffect(() => {
-    rendererRef.current?.update({
-      allFigures,
-      allLaserFigures,
-      allEraserFigures,
-      activeFigureInfo,
-    });
-  }, [allFigures, allLaserFigures, allEraserFigures, activeFigureInfo]);
+  }, [source]);
 
   const forward = (handler: (point: XY) => void) => (event: MouseEvent) =>
     handler(pagePoint(event));
   return (
-    <canvas
-      id="canvas"
-      ref={canvasRef}
-      style={{ display: "block", cursor: props.cursorType }}
-      onContextMenu={(event) => event.preventDefault()}
-      onMouseDown={(event) => forwardMouseDown(event, props.handleMouseDown)}
-      onMouseMove={forward(props.handleMouseMove)}
-      onMouseUp={forward(props.handleMouseUp)}
-      onDoubleClick={forward(props.handleDoubleClick)}
-    />
+    <div style={{ position: "relative" }}>
+      <canvas
+        ref={committedRef}
+        aria-hidden="true"
+        style={{ display: "block", position: "absolute", left: 0, top: 0, pointerEvents: "none" }}
+      />
+      <canvas
+        id="canvas"
+        ref={canvasRef}
+        style={{ display: "block", position: "relative", cursor: props.cursorType }}
+        onContextMenu={(event) => event.preventDefault()}
+        onMouseDown={(event) => forwardMouseDown(event, props.handleMouseDown)}
+        onMouseMove={forward(props.handleMouseMove)}
+        onMouseUp={forward(props.handleMouseUp)}
+        onDoubleClick={forward(props.handleDoubleClick)}
+      />
+    </div>
   );
 }

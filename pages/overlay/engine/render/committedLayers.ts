@@ -38,6 +38,9 @@ export interface Layer {
 
 export interface CommittedLayersOptions {
   createLayer: () => LayerCanvas;
+  // A canvas to hold the working layer itself (the page's committed canvas,
+  // so that no frame copies it); the frozen layer is always made.
+  workingCanvas?: LayerCanvas;
   // Device size and ratio; `key` changes whenever every picture is stale.
   frame(): { width: number; height: number; dpr: number; key: string };
   paint(target: Ctx, figure: Figure, env: DrawEnv): void;
@@ -57,8 +60,8 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
   let frozen: Layer | null = null;
   let key = "";
 
-  function make(): Layer | null {
-    const canvas = options.createLayer();
+  function make(given?: LayerCanvas): Layer | null {
+    const canvas = given ?? options.createLayer();
     const ctx = canvas.getContext("2d");
     return ctx === null ? null : { canvas, ctx, entries: [], hue: undefined };
   }
@@ -120,7 +123,7 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
   return {
     ensure(figures, end) {
       if (working === null || frozen === null) {
-        working = make();
+        working = make(options.workingCanvas);
         frozen = make();
         if (working === null || frozen === null) {
           return null;
@@ -157,7 +160,7 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
     },
     destroy() {
       for (const layer of [working, frozen]) {
-        if (layer !== null) {
+        if (layer !== null && layer.canvas !== options.workingCanvas) {
           // Gives the layer's memory back at once.
           layer.canvas.width = 0;
           layer.canvas.height = 0;

@@ -72,7 +72,8 @@ export interface RainbowSegment {
 }
 
 export type Prepared =
-  | { kind: "fill"; path: Path2D }
+  // The outline polygon is kept to find which part of a growing stroke changed.
+  | { kind: "fill"; path: Path2D; outline: number[][] }
   | { kind: "rainbowPen"; width: number; segments: RainbowSegment[]; endHue: number }
   // Lines, rectangles and ovals, with the two points they were built from.
   | { kind: "stroke"; path: Path2D; start: Vec2; end: Vec2 }
@@ -122,6 +123,11 @@ function fillOutline(points: readonly Vec2[], size: number, options: object): Pa
   return outlinePath(strokeOutline(points, { ...options, size }), new Path2D());
 }
 
+function preparedFill(points: readonly Vec2[], size: number, options: object): Prepared {
+  const outline = strokeOutline(points, { ...options, size });
+  return { kind: "fill", path: outlinePath(outline, new Path2D()), outline };
+}
+
 function prepareRainbowPen(figure: Figure): Prepared {
   const width = rainbowPenWidth(figure);
   const smoothed = smoothRainbowPoints(figure.points, width);
@@ -157,12 +163,9 @@ export function prepareFigure(figure: Figure): Prepared {
     case "pen":
       return preparedAsRainbow(figure)
         ? prepareRainbowPen(figure)
-        : { kind: "fill", path: fillOutline(figure.points, lineWidthOf(figure), PEN_OUTLINE) };
+        : preparedFill(figure.points, lineWidthOf(figure), PEN_OUTLINE);
     case "highlighter":
-      return {
-        kind: "fill",
-        path: fillOutline(figure.points, lineWidthOf(figure), HIGHLIGHTER_OUTLINE),
-      };
+      return preparedFill(figure.points, lineWidthOf(figure), HIGHLIGHTER_OUTLINE);
     case "line":
     case "rectangle":
     case "oval": {

@@ -8,4 +8,4 @@ export * from "./scheduler";
 export * from "./canvasSize";
 export * from "./renderer";
 export * from "./pointer";
-export { DrawingCanvas, type DrawingCanvasProps } from "./DrawingCanvas";
+export { DrawingCanvas, type DrawingCanvasProps, type SceneSource } from "./DrawingCanvas";

@@ -3,13 +3,16 @@
 //
 // "cached" (the page's mode): each figure's paths are built once per revision;
 // the figures below the hot one (the selected figure, else the last figure,
-// which is the one being drawn) live in an offscreen layer that is repainted
-// only when they change (see committedLayers). A frame copies that layer and
-// draws the hot figure, the few figures above it, the trails and the
-// selection marks.
+// which is the one being drawn) form the committed layer, repainted only when
+// they change (see committedLayers). With a committed canvas (the page stacks
+// it under the drawing canvas) that layer is painted there directly and the
+// drawing canvas holds only the hot figure, the figures above it, the trails
+// and the selection marks, repainted per frame only where they changed (see
+// liveLayer). With one canvas, a frame clears it, copies the layer and draws
+// the rest.
 // "full": every frame rebuilds and draws everything; the reference the cached
 // mode must equal pixel for pixel, and the benchmark's baseline.
-import { figureRevision, paletteRevision } from "../model";
+import { figureRevision, isWhiteIndex, paletteRevision } from "../model";
 import type { ActiveFigureInfo, EraserTrail, Figure, LaserTrail } from "../model";
 import { deviceSizeOf, sizeCanvas, type Viewport } from "./canvasSize";
 import {
@@ -24,6 +27,15 @@ import {
   type Prepared,
 } from "./drawFigure";
 import { createCommittedLayers, type LayerCanvas, type LayerStats } from "./committedLayers";
+import {
+  eraserExtent,
+  figureExtent,
+  laserExtent,
+  selectionExtent,
+  type DeviceRect,
+} from "./extents";
+import { createLiveLayer, pointsSignature, type LiveItem, type LiveShape } from "./liveLayer";
+import { highlighterColorOf, solidColorOf } from "./colors";
 import { animationFrameScheduler, type FrameScheduler } from "./scheduler";
 
 export interface RenderScene {
@@ -54,6 +66,9 @@ export interface RendererOptions {
   // How far the frozen layer trails the working one (figures an undo can take
   // back without a full repaint).
   freezeLag?: number;
+  // The canvas stacked under the drawing canvas that shows the committed
+  // figures; without it everything is drawn on the one canvas.
+  committedCanvas?: HTMLCanvasElement | LayerCanvas;
 }
 
 export interface RendererStats extends LayerStats {
@@ -61,6 +76,9 @@ export interface RendererStats extends LayerStats {
   frames: number;
   // Figures whose paths were built (cache misses; every figure in "full").
   preparedFigures: number;
+  // Device pixels cleared and repainted on the visible canvases, summed over
+  // frames.
+  repaintedPixels: number;
 }
 
 export interface Renderer {
@@ -76,6 +94,8 @@ export interface Renderer {
   renderNow(): void;
   // Drops every kept drawing (after fonts have loaded, for instance).
   invalidate(): void;
+  // The rectangles of the drawing canvas that the last frame repainted.
+  readonly lastRepaint: readonly DeviceRect[];
   destroy(): void;
 }
 
@@ -111,7 +131,13 @@ export function createRenderer(
     layerRestores: 0,
     layerFigures: 0,
     preparedFigures: 0,
+    repaintedPixels: 0,
   };
+  const committedCanvas = options.committedCanvas;
+  const committedCtx = committedCanvas?.getContext("2d") ?? null;
+  const live =
+    ctx === null ? null : createLiveLayer(canvas, ctx, options.createLayer ?? defaultLayer);
+  let lastRepaint: readonly DeviceRect[] = [];
   let cache = new WeakMap<Figure, CacheEntry>();
   const reported = new WeakMap<object, number>();
   let generation = 0;
@@ -179,12 +205,17 @@ export function createRenderer(
       width: canvas.width,
       height: canvas.height,
       dpr,
-      key: `${canvas.width}x${canvas.height}@${dpr}/${paletteRevision()}/${generation}`,
+      key: frameKey(),
     }),
     paint: (target, figure, env) => drawFigure(target, figure, env, false),
     stats,
     freezeLag: options.freezeLag ?? DEFAULT_FREEZE_LAG,
+    ...(committedCtx === null ? {} : { workingCanvas: committedCanvas }),
   });
+
+  function frameKey(): string {
+    return `${canvas.width}x${canvas.height}@${dpr}/${paletteRevision()}/${generation}`;
+  }
 
   function hotIndex(figures: readonly Figure[], selectedId: number | undefined): number {
     if (selectedId !== undefined) {
@@ -200,18 +231,162 @@ export function createRenderer(
     return selectedId === undefined ? -1 : figures.findIndex((figure) => figure.id === selectedId);
   }
 
+  function reportHue(hue: number | undefined): void {
+    if (hue !== undefined && hue !== lastHue) {
+      lastHue = hue;
+      options.onRainbowHue?.(hue);
+    }
+  }
+
+  // Paints one live record alone; answers the hue it ended at.
+  function paintAlone(target: Ctx, record: DrawnRecord, paint: (env: DrawEnv) => void) {
+    const env: DrawEnv = { dpr, hue: undefined };
+    drawIsolated(target, record, () => paint(env));
+    return env.hue;
+  }
+
+  // White figures cast a shadow, apart from highlighters and arrows.
+  function castsShadow(figure: Figure): boolean {
+    return (
+      isWhiteIndex(figure.colorIndex) && figure.type !== "highlighter" && figure.type !== "arrow"
+    );
+  }
+
+  function figureShape(figure: Figure): LiveShape | null {
+    const paths = prepared(figure);
+    if (paths.kind === "fill") {
+      const white = figure.type !== "highlighter" && isWhiteIndex(figure.colorIndex);
+      const color =
+        figure.type === "highlighter" ? highlighterColorOf(figure) : solidColorOf(figure);
+      return {
+        kind: "outline",
+        style: `${figure.type}/${color}/${white}`,
+        outline: paths.outline,
+      };
+    }
+    if (paths.kind === "rainbowPen") {
+      return { kind: "segments", style: "", width: paths.width, segments: paths.segments };
+    }
+    return null;
+  }
+
+  function liveItems(measure: Ctx, figures: readonly Figure[], from: number, selected: number) {
+    const items: LiveItem[] = [];
+    figures.forEach((figure, i) => {
+      if (i < from) return;
+      const key = `${figureRevision(figure)}/${preparedAsRainbow(figure)}`;
+      items.push({
+        kind: "figure",
+        record: figure,
+        signature: { key },
+        shadowed: castsShadow(figure),
+        extent: () => figureExtent(figure, prepared(figure), measure, dpr),
+        shape: () => figureShape(figure),
+        paint: (target) =>
+          paintAlone(target, figure, (env) => paintFigure(target, figure, prepared(figure), env)),
+      });
+      if (i === selected) {
+        items.push({
+          kind: "selection",
+          record: figure,
+          signature: { key },
+          shadowed: false,
+          extent: () => selectionExtent(figure, prepared(figure)),
+          shape: () => null,
+          paint: (target) =>
+            paintAlone(target, figure, () => paintSelection(target, figure, prepared(figure))),
+        });
+      }
+    });
+    for (const trail of scene.allLaserFigures) {
+      if (trail?.type === "laser") {
+        const style = [
+          trail.colorIndex,
+          trail.color,
+          trail.widthIndex,
+          trail.rainbowColorDeg,
+          trail.rainbowSpeed,
+        ].join("/");
+        items.push({
+          kind: "laser",
+          record: trail,
+          signature: pointsSignature(style, trail.points),
+          shadowed: true,
+          extent: () => laserExtent(trail, dpr),
+          shape: () => null,
+          paint: (target) =>
+            paintAlone(target, trail, (env) => paintLaserTrail(target, trail, env)),
+        });
+      }
+    }
+    for (const trail of scene.allEraserFigures) {
+      if (trail?.type === "eraser") {
+        items.push({
+          kind: "eraser",
+          record: trail,
+          signature: pointsSignature(String(trail.widthIndex), trail.points),
+          shadowed: false,
+          extent: () => eraserExtent(trail),
+          shape: () => null,
+          paint: (target) => paintAlone(target, trail, () => paintEraserTrail(target, trail)),
+        });
+      }
+    }
+    return items;
+  }
+
+  // Two canvases: the committed figures below, the live records above.
+  function renderLayered(target: Ctx, below: Ctx, liveLayer: NonNullable<typeof live>): void {
+    const figures = scene.allFigures;
+    const selectedId = scene.activeFigureInfo?.id;
+    const selected = selectedIndex(figures, selectedId);
+    let hot = figures.length > 0 ? hotIndex(figures, selectedId) : 0;
+    let hue: number | undefined;
+    if (mode === "cached") {
+      const base = layers.ensure(figures, hot);
+      if (base === null) {
+        hot = 0;
+      } else {
+        hue = base.hue;
+      }
+    } else {
+      below.setTransform(1, 0, 0, 1, 0, 0);
+      below.clearRect(0, 0, canvas.width, canvas.height);
+      below.setTransform(dpr, 0, 0, dpr, 0, 0);
+      stats.repaintedPixels += canvas.width * canvas.height;
+      const env: DrawEnv = { dpr, hue: undefined };
+      figures.slice(0, hot).forEach((figure) => drawFigure(below, figure, env, false));
+      hue = env.hue;
+    }
+    const frame = liveLayer.draw(
+      liveItems(target, figures, hot, selected),
+      frameKey(),
+      dpr,
+      mode === "full",
+    );
+    stats.repaintedPixels += frame.repainted;
+    lastRepaint = frame.rects;
+    reportHue(frame.hue ?? hue);
+  }
+
   function renderNow(): void {
     dirty = false;
     if (ctx === null) {
       return;
     }
     stats.frames += 1;
+    if (committedCtx !== null && live !== null) {
+      renderLayered(ctx, committedCtx, live);
+      return;
+    }
     const figures = scene.allFigures;
     const selectedId = scene.activeFigureInfo?.id;
     // Ids are unique, but a lookup takes the first figure that carries one.
     const selected = selectedIndex(figures, selectedId);
     const env: DrawEnv = { dpr, hue: undefined };
     resetTransform(ctx);
+    stats.repaintedPixels += canvas.width * canvas.height;
+    lastRepaint = [{ x: 0, y: 0, w: canvas.width, h: canvas.height }];
     let first = 0;
     if (mode === "cached" && figures.length > 0) {
       first = hotIndex(figures, selectedId);
@@ -240,10 +415,7 @@ export function createRenderer(
         drawIsolated(ctx, trail, () => paintEraserTrail(ctx, trail));
       }
     }
-    if (env.hue !== undefined && env.hue !== lastHue) {
-      lastHue = env.hue;
-      options.onRainbowHue?.(env.hue);
-    }
+    reportHue(env.hue);
   }
 
   function trailsShowing(): boolean {
@@ -289,7 +461,9 @@ export function createRenderer(
       }
     },
     resize(viewport) {
-      if (!sizeCanvas(canvas, viewport)) {
+      const sized = sizeCanvas(canvas, viewport);
+      const sizedBelow = committedCanvas !== undefined && sizeCanvas(committedCanvas, viewport);
+      if (!sized && !sizedBelow) {
         return false;
       }
       dpr = deviceSizeOf(viewport).ratio;
@@ -297,6 +471,9 @@ export function createRenderer(
       return true;
     },
     renderNow,
+    get lastRepaint() {
+      return lastRepaint;
+    },
     invalidate() {
       generation += 1;
       cache = new WeakMap();

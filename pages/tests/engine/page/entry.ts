@@ -13,6 +13,7 @@ import {
   undoRestores,
 } from "./scenarios";
 import { runSession } from "./session";
+import { layeredScript } from "./layered";
 
 export interface SampleResult {
   at: [number, number];
@@ -87,6 +88,7 @@ function caseImage(name: string, dpr: number, zoom = 1): string {
 }
 
 const api = {
+  layeredScript,
   caseImage,
   caseNames: () => CASES.map((c) => c.name),
   runCase,

@@ -20,7 +20,7 @@ import {
   type RendererStats,
 } from "../../../overlay/engine";
 import { measureTextFigure } from "../../../overlay/engine";
-import { compare, testRenderer } from "./canvasTools";
+import { compare, composed, testRenderer } from "./canvasTools";
 
 const WIDTH = 320;
 const HEIGHT = 240;
@@ -120,14 +120,69 @@ function newFigure(r: Random): Figure {
   }
 }
 
+export interface Mismatch {
+  step: number;
+  op: string;
+  // Which pictures: "cached" (one canvas), "live", "committed" or "composed".
+  what?: string;
+  differing: number;
+  maxDiff: number;
+  box?: number[] | undefined;
+}
+
+// Tolerance of the two canvases seen together against the one-canvas
+// picture: colour weighed by alpha, out of 255. The live canvas is painted in
+// tiles and shadowed records through bitmaps, and the engine antialiases a
+// path cut by a clip, or a dash near a canvas edge, a little differently; such
+// pixels sit where an edge crosses a tile border.
+export const COMPOSED_TOLERANCE = 8;
+
+// Two stacked canvases (the page's way) cached and fully redrawn: each canvas
+// must equal its full redraw exactly; seen together they are compared with
+// the one-canvas full redraw within the tolerance above.
+export function layeredPair(width: number, height: number, dpr: number, freezeLag?: number) {
+  const lag = freezeLag === undefined ? {} : { freezeLag };
+  const cached = testRenderer(width, height, dpr, "cached", { layered: true, ...lag });
+  const full = testRenderer(width, height, dpr, "full", { layered: true });
+  return {
+    sides: [cached, full],
+    cached,
+    // Exact differences of each canvas, and how many pixels of the composed
+    // picture are beyond the tolerance.
+    check(reference: HTMLCanvasElement) {
+      const exact = (
+        [
+          ["live", compare(cached.canvas, full.canvas)],
+          ["committed", compare(cached.committed!, full.committed!)],
+        ] as const
+      )
+        .filter(([, d]) => d.differing > 0)
+        .map(([what, d]) => ({ what, differing: d.differing, maxDiff: d.maxDiff, box: d.box }));
+      const seen = compare(
+        composed(cached.committed!, cached.canvas),
+        reference,
+        COMPOSED_TOLERANCE,
+        true,
+      );
+      return { exact, composedDiffering: seen.differing };
+    },
+  };
+}
+
 export interface SessionResult {
   steps: number;
   // Steps whose pictures differed, with the operation that led to them.
-  mismatches: { step: number; op: string; differing: number; maxDiff: number }[];
+  mismatches: Mismatch[];
   ops: Record<string, number>;
   huesCached: number[];
   huesFull: number[];
+  huesLayered: number[];
   cachedStats: RendererStats;
+  layeredStats: RendererStats;
+  // The most pixels beyond the tolerance in any step's composed picture, and
+  // the pixels of the canvas.
+  composedDiffering: number;
+  canvasPixels: number;
   paintedAtEnd: number;
   errors: number;
 }
@@ -148,6 +203,7 @@ export function runSession(
     freezeLag === undefined ? {} : { freezeLag },
   );
   const full = testRenderer(WIDTH, HEIGHT, dpr, "full");
+  const layered = layeredPair(WIDTH, HEIGHT, dpr, freezeLag);
   let figures: Figure[] = [];
   const undone: Figure[] = [];
   const lasers: LaserTrail[] = [];
@@ -156,6 +212,7 @@ export function runSession(
   let live: Figure | null = null;
   const ops: Record<string, number> = {};
   const mismatches: SessionResult["mismatches"] = [];
+  let composedDiffering = 0;
 
   const publish = () => {
     const scene: RenderScene = {
@@ -164,7 +221,7 @@ export function runSession(
       allEraserFigures: [...erasers],
       activeFigureInfo: selectedId === null ? null : { id: selectedId },
     };
-    for (const side of [cached, full]) {
+    for (const side of [cached, full, ...layered.sides]) {
       side.renderer.update(scene);
       side.scheduler.flush();
     }
@@ -382,10 +439,14 @@ export function runSession(
       mismatches.push({
         step,
         op: name,
+        what: "cached",
         differing: difference.differing,
         maxDiff: difference.maxDiff,
       });
     }
+    const layers = layered.check(full.canvas);
+    mismatches.push(...layers.exact.map((found) => ({ step, op: name, ...found })));
+    composedDiffering = Math.max(composedDiffering, layers.composedDiffering);
   }
   const end = compare(cached.canvas, full.canvas);
   restoreDefaultColors();
@@ -395,8 +456,12 @@ export function runSession(
     ops,
     huesCached: cached.hues,
     huesFull: full.hues,
+    huesLayered: layered.cached.hues,
     cachedStats: { ...cached.renderer.stats },
+    layeredStats: { ...layered.cached.renderer.stats },
+    composedDiffering,
+    canvasPixels: full.canvas.width * full.canvas.height,
     paintedAtEnd: end.paintedA,
-    errors: cached.errors.length + full.errors.length,
+    errors: [cached, full, ...layered.sides].reduce((sum, side) => sum + side.errors.length, 0),
   };
 }
