@@ -155,7 +155,7 @@ int latency(Display* dpy, const Args& args) {
   const int moves = static_cast<int>(args.num("moves", 30));
   const int discard = static_cast<int>(args.num("discard", 5));
   const double timeout = args.num("timeout-ms", 500);
-  const double gap = args.num("gap-ms", 30);
+  const double gap = args.num("gap-ms", 20);
   int x = static_cast<int>(args.num("x", 300));
   int y = static_cast<int>(args.num("y", 600));
   ScreenRect rect(dpy, 7);
@@ -360,7 +360,7 @@ int toggle(Display* dpy, const Args& args) {
     }
     (hiding ? hide : show).push_back(took);
     // Settle, with a little jitter so presses do not lock onto a frame clock.
-    sleep_ms(250 + (i * 37) % 50);
+    sleep_ms(200 + (i * 37) % 50);
   }
   // Leave it shown, as it was found.
   if (!near_colour(ScreenRect::centre(rect.read(x, y), 1), ink)) {

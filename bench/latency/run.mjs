@@ -133,16 +133,24 @@ function treeTicks(root) {
   return tree(root).reduce((sum, pid) => sum + (statOf(pid)?.ticks ?? 0), 0);
 }
 
-let unreadablePss = 0;
-function treePssMiB(root) {
-  let kib = 0;
+let unreadableMemory = 0;
+// PSS and private memory (USS) of the tree in MiB. PSS shares each shared
+// page among all processes that map it, so it moves with whatever else runs
+// on the machine (other WebKit programs above all); USS does not.
+function treeMemoryMiB(root) {
+  let pss = 0;
+  let uss = 0;
   for (const pid of tree(root)) {
     const text = readProc(pid, 'smaps_rollup');
-    const m = text && /^Pss:\s+(\d+) kB/m.exec(text);
-    if (m) kib += Number(m[1]);
-    else if (statOf(pid)) unreadablePss += 1;
+    const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text ?? '')?.[1] ?? Number.NaN);
+    if (!text || Number.isNaN(field('Pss'))) {
+      if (statOf(pid)) unreadableMemory += 1;
+      continue;
+    }
+    pss += field('Pss');
+    uss += field('Private_Clean') + field('Private_Dirty');
   }
-  return kib / 1024;
+  return { pss: pss / 1024, uss: uss / 1024 };
 }
 
 function tagged(match) {
@@ -280,7 +288,7 @@ async function screenshot(displayEnv, name) {
 
 // Waits for the tree to go back to about its idle use (within 10 % of a
 // core over half a second), at most SETTLE_CAP_MS.
-const SETTLE_CAP_MS = 20000;
+const SETTLE_CAP_MS = 40000;
 async function settle(pid, idle) {
   const from = Date.now();
   while (Date.now() - from < SETTLE_CAP_MS && (await cpuOver(pid, 500)) > idle + 10);
@@ -312,20 +320,21 @@ const configs = [
   { name: 'none', compositor: false },
 ].filter((c) => !opts.only || c.name === opts.only);
 
-// results[config][subject] = { latency: [], misses, cpu: [], pssStart: [], pssAfter: [], hide: [], show: [], notes: [] }
+// results[config][subject] = { latency: [], misses, cpu: [], pssStart: [], pssAfter: [], ussStart: [], ussAfter: [], hide: [], show: [], notes: [] }
 const results = {};
 
 async function measure(config, displayEnv, subject, round) {
   const tag = `s-${config.name}-${subject.name}-${round}`.replace(/ /g, '_');
-  const r = (results[config.name][subject.name] ??= { latency: [], misses: 0, idle: [], cpu: [], pssStart: [], pssAfter: [], hide: [], show: [], toggleMisses: 0, notes: [] });
+  const r = (results[config.name][subject.name] ??= { latency: [], misses: 0, idle: [], cpu: [], pssStart: [], pssAfter: [], ussStart: [], ussAfter: [], hide: [], show: [], toggleMisses: 0, notes: [] });
   const session = await startSubject(subject, displayEnv, tag);
   const line = [`round ${round + 1} ${config.name.padEnd(8)} ${subject.name.padEnd(11)}`];
   try {
     await sleep(SETTLE_MS);
     if (!statOf(session.pid)) throw new Error('exited during start-up');
-    const pss = treePssMiB(session.pid);
-    r.pssStart.push(pss);
-    line.push(`PSS ${pss.toFixed(0)} MiB`);
+    const mem = treeMemoryMiB(session.pid);
+    r.pssStart.push(mem.pss);
+    r.ussStart.push(mem.uss);
+    line.push(`PSS ${mem.pss.toFixed(0)} MiB (USS ${mem.uss.toFixed(0)})`);
     const idle = await cpuOver(session.pid, 500);
     r.idle.push(idle);
     line.push(`idle CPU ${idle.toFixed(1)} %`);
@@ -359,13 +368,14 @@ async function measure(config, displayEnv, subject, round) {
 
     // The slowest figure, so once per configuration: in the last round.
     if (round === opts.rounds - 1) {
-      const st = await probe(displayEnv, 'strokes', { count: LOAD.strokes, 'event-ms': 1, 'gap-ms': 7 });
+      const st = await probe(displayEnv, 'strokes', { count: LOAD.strokes, 'event-ms': 1, 'gap-ms': 6 });
       if (st.error) throw new Error(st.error);
       const settledMs = await settle(session.pid, idle);
-      const after = treePssMiB(session.pid);
-      r.pssAfter.push(after);
+      const after = treeMemoryMiB(session.pid);
+      r.pssAfter.push(after.pss);
+      r.ussAfter.push(after.uss);
       const quiet = settledMs >= SETTLE_CAP_MS ? 'still busy after' : 'quiet after';
-      line.push(`${LOAD.strokes} strokes in ${(st.elapsed_ms / 1000).toFixed(1)} s, ${quiet} ${(settledMs / 1000).toFixed(1)} s, PSS ${after.toFixed(0)} MiB`);
+      line.push(`${LOAD.strokes} strokes in ${(st.elapsed_ms / 1000).toFixed(1)} s, ${quiet} ${(settledMs / 1000).toFixed(1)} s, PSS ${after.pss.toFixed(0)} MiB (USS ${after.uss.toFixed(0)})`);
     }
     if (opts.shots) await screenshot(displayEnv, `${tag}.png`);
   } catch (error) {
@@ -375,7 +385,7 @@ async function measure(config, displayEnv, subject, round) {
     await probe(displayEnv, 'release');
     stopSubject(session, tag);
     console.log(line.join(', '));
-    await sleep(300);
+    await sleep(100);
   }
 }
 
@@ -392,55 +402,72 @@ function cell(value, width, digits = 1) {
   return text.padStart(width);
 }
 
-const COLUMNS = [
-  ['move→pixel med', 8, (r) => quantile(r.latency, 0.5), 1],
-  ['p95', 7, (r) => quantile(r.latency, 0.95), 1],
-  ['idle %', 7, (r) => quantile(r.idle, 0.5), 1],
-  ['CPU %', 7, (r) => quantile(r.cpu, 0.5), 0],
-  ['PSS start', 10, (r) => quantile(r.pssStart, 0.5), 0],
-  ['PSS strokes', 12, (r) => quantile(r.pssAfter, 0.5), 0],
-  ['hide med', 9, (r) => quantile(r.hide, 0.5), 1],
-  ['p95', 7, (r) => quantile(r.hide, 0.95), 1],
-  ['show med', 9, (r) => quantile(r.show, 0.5), 1],
-  ['p95', 7, (r) => quantile(r.show, 0.95), 1],
+const med = (key) => (r) => quantile(r[key], 0.5);
+const p95 = (key) => (r) => quantile(r[key], 0.95);
+// [heading, width, figure, digits, the reference's figure it is divided by]
+const TABLES = [
+  {
+    title: 'response, ms',
+    missed: true,
+    columns: [
+      ['move→pixel', 11, med('latency'), 1],
+      ['p95', 7, p95('latency'), 1],
+      ['hide', 7, med('hide'), 1],
+      ['p95', 7, p95('hide'), 1],
+      ['show', 7, med('show'), 1],
+      ['p95', 7, p95('show'), 1],
+    ],
+  },
+  {
+    title: 'CPU, % of one core; memory, MiB',
+    columns: [
+      ['idle', 7, med('idle'), 1],
+      ['drawing', 8, med('cpu'), 0],
+      ['PSS start', 10, med('pssStart'), 0, 'pssStart'],
+      ['PSS strokes', 12, med('pssAfter'), 0, 'pssStart'],
+      ['USS start', 10, med('ussStart'), 0, 'ussStart'],
+      ['USS strokes', 12, med('ussAfter'), 0, 'ussStart'],
+    ],
+  },
 ];
 
 function printTable() {
-  const nameWidth = 22;
-  console.log(`\nmedians and p95 over ${opts.rounds} round(s); latency and show/hide in ms, CPU in % of one core`);
-  console.log(`over ${LOAD.drawSeconds} s of drawing at ${RATE} moves/s, PSS in MiB of the whole process tree,`);
-  console.log(`3 s after start and after ${LOAD.strokes} short strokes (last round only). Missed (moves/keys) = no change`);
-  console.log('within 500 ms after a move or 1500 ms after a key press, counted at that limit.');
+  const nameWidth = 26;
+  console.log(`\nMedians (and p95) over ${opts.rounds} round(s). move→pixel: pointer move to the first changed pixel`);
+  console.log('around it; hide/show: shortcut press to the inked pixel gone/back. CPU of the whole process tree');
+  console.log(`idle and over ${LOAD.drawSeconds} s of drawing at ${RATE} moves/s. PSS and USS of the tree 3 s after start and`);
+  console.log(`after ${LOAD.strokes} short strokes (last round only). missed = moves/key presses with no change within`);
+  console.log('500/1500 ms, counted at that limit. Memory over the reference: over its figure after start.');
   for (const config of configs) {
     const rows = results[config.name];
     console.log(`\n== ${config.name === 'none' ? 'no compositor' : config.name}`);
-    console.log(`${'process'.padEnd(nameWidth)}${COLUMNS.map(([h, w]) => h.padStart(w + 1)).join('')}  missed`);
-    const figures = {};
-    for (const subject of subjects) {
-      const r = rows[subject.name];
-      if (!r) continue;
-      figures[subject.name] = COLUMNS.map(([, , f]) => f(r));
-      const missed = subject.draws ? `${r.misses}/${r.toggleMisses}` : '';
-      console.log(`${subject.name.padEnd(nameWidth)}${COLUMNS.map(([, w, , d], i) => ` ${cell(figures[subject.name][i], w, d)}`).join('')}  ${missed}`);
-    }
-    const ratio = (label, top, bottom) => {
-      if (!figures[top] || !figures[bottom]) return;
-      console.log(`${label.padEnd(nameWidth)}${COLUMNS.map(([, w], i) => ` ${cell(figures[top][i] / figures[bottom][i], w, 2)}`).join('')}`);
-    };
-    const pssStart = COLUMNS.findIndex(([h]) => h === 'PSS start');
-    for (const s of subjects.filter((x) => x.program)) {
-      ratio(`${s.name} / gromit-mpx`, s.name, 'gromit-mpx');
-      // The reference only starts and shows a page: both memory figures are
-      // over its PSS after start.
-      if (figures[s.name] && figures.reference) {
-        const over = COLUMNS.map(([, w], i) => ` ${cell(i === pssStart || i === pssStart + 1 ? figures[s.name][i] / figures.reference[pssStart] : Number.NaN, w, 2)}`);
-        console.log(`${`${s.name} / reference`.padEnd(nameWidth)}${over.join('')}`);
+    for (const table of TABLES) {
+      const cols = table.columns;
+      const figures = {};
+      for (const subject of subjects) if (rows[subject.name]) figures[subject.name] = cols.map(([, , f]) => f(rows[subject.name]));
+      const row = (label, values, digits, tail = '') =>
+        console.log(`${label.padEnd(nameWidth)}${cols.map(([, w, , d], i) => ` ${cell(values[i], w, digits ?? d)}`).join('')}${tail}`);
+      console.log(`-- ${table.title}`);
+      console.log(`${'process'.padEnd(nameWidth)}${cols.map(([h, w]) => ` ${h.padStart(w)}`).join('')}${table.missed ? '  missed' : ''}`);
+      for (const subject of subjects) {
+        if (!figures[subject.name] || (table.missed && !subject.draws)) continue;
+        const r = rows[subject.name];
+        row(subject.name, figures[subject.name], undefined, table.missed && subject.draws ? `  ${r.misses}/${r.toggleMisses}` : '');
+      }
+      const ref = rows.reference;
+      for (const s of subjects.filter((x) => x.program && figures[x.name])) {
+        if (figures['gromit-mpx']) row(`${s.name} / gromit-mpx`, figures[s.name].map((v, i) => v / figures['gromit-mpx'][i]), 2);
+        if (ref && cols.some((c) => c[4])) {
+          row(`${s.name} / reference`, figures[s.name].map((v, i) => (cols[i][4] ? v / quantile(ref[cols[i][4]], 0.5) : Number.NaN)), 2);
+        }
+      }
+      if (opts.ab && figures['vellumio A'] && figures['vellumio B']) {
+        row('vellumio B / A', figures['vellumio B'].map((v, i) => v / figures['vellumio A'][i]), 2);
       }
     }
-    if (opts.ab) ratio('vellumio B / A', 'vellumio B', 'vellumio A');
     for (const [name, r] of Object.entries(rows)) for (const note of r.notes) console.log(`  note ${name}: ${note}`);
   }
-  if (unreadablePss) console.log(`(${unreadablePss} process readings had no smaps_rollup and count as 0)`);
+  if (unreadableMemory) console.log(`(${unreadableMemory} process readings had no smaps_rollup and count as 0)`);
 }
 
 // ---------------------------------------------------------------------- main
