@@ -1,0 +1,499 @@
+#!/usr/bin/env node
+// Pointer-to-screen latency, CPU while drawing, memory and show/hide time of
+// the program beside gromit-mpx and the start-up benchmark's reference page,
+// on Xvfb with xcompmgr and without a compositor, in alternating rounds.
+// Prints medians, p95 and ratios; asserts nothing. See README.md here.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+const USAGE = `usage: node bench/latency/run.mjs [VELLUMIO_BINARY] [options]
+  VELLUMIO_BINARY     default build/src/vellumio (an e2e build works too)
+  --rounds N          rounds, each running every configuration and process (default 3)
+  --quick             one round, fewer moves, toggles and strokes, 3 s of drawing
+  --env KEY=VAL       extra environment for the program (repeatable)
+  --env-b KEY=VAL     run the program a second time per round, as "B", with
+                      these variables instead of the --env ones (repeatable)
+  --ab                run B even with no --env-b (B then gets no extra variables)
+  --binary-b PATH     B runs this binary (implies --ab)
+  --build DIR         where the probe and the reference are (default: the
+                      binary's build folder if it has them, else build/)
+  --only NAME         one configuration: xcompmgr or none
+  --json FILE         also write every sample to FILE
+  --shots DIR         save a screenshot of each session's screen before it ends`;
+
+function parseArgs(argv) {
+  const o = { rounds: 3, quick: false, env: [], envB: [], ab: false, binaryB: null, build: null, only: null, json: null, shots: null };
+  const rest = [];
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    const value = () => {
+      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
+      return argv[++i];
+    };
+    const pair = (text) => {
+      const at = text.indexOf('=');
+      if (at <= 0) throw new Error(`${a} wants KEY=VAL, not ${text}`);
+      return [text.slice(0, at), text.slice(at + 1)];
+    };
+    if (a === '--rounds') o.rounds = Math.max(1, Number.parseInt(value(), 10) || 1);
+    else if (a === '--quick') o.quick = true;
+    else if (a === '--env') o.env.push(pair(value()));
+    else if (a === '--env-b') { o.envB.push(pair(value())); o.ab = true; }
+    else if (a === '--ab') o.ab = true;
+    else if (a === '--binary-b') { o.binaryB = path.resolve(value()); o.ab = true; }
+    else if (a === '--build') o.build = path.resolve(value());
+    else if (a === '--only') o.only = value();
+    else if (a === '--json') o.json = path.resolve(value());
+    else if (a === '--shots') o.shots = path.resolve(value());
+    else if (a === '-h' || a === '--help') { console.log(USAGE); process.exit(0); }
+    else if (a.startsWith('--')) throw new Error(`unknown option ${a}\n${USAGE}`);
+    else rest.push(a);
+  }
+  o.binary = path.resolve(rest[0] ?? path.join(ROOT, 'build/src/vellumio'));
+  if (o.quick) o.rounds = 1;
+  if (!o.build) {
+    const beside = path.resolve(path.dirname(o.binary), '..');
+    o.build = fs.existsSync(path.join(beside, 'bench/vellumio_bench_latency_probe')) ? beside : path.join(ROOT, 'build');
+  }
+  return o;
+}
+
+const opts = parseArgs(process.argv.slice(2));
+const PROBE = path.join(opts.build, 'bench/vellumio_bench_latency_probe');
+const REFERENCE = path.join(opts.build, 'bench/vellumio_bench_startup_reference');
+for (const [what, file] of [['program', opts.binary], ['probe', PROBE], ['reference', REFERENCE], ['program B', opts.binaryB]]) {
+  if (file && !fs.existsSync(file)) {
+    console.error(`no ${what} at ${file}; build first (cmake --preset default && cmake --build build)`);
+    process.exit(2);
+  }
+}
+
+// Per round, how much of each figure; a full run of 3 rounds pools at least
+// 60 moves and 15 toggles each way.
+const LOAD = opts.quick
+  ? { moves: 12, discard: 3, toggles: 3, drawSeconds: 3, strokes: 300 }
+  : { moves: Math.max(25, Math.ceil(60 / opts.rounds)), discard: 5, toggles: Math.max(5, Math.ceil(15 / opts.rounds)), drawSeconds: 10, strokes: 2000 };
+const RATE = 125;
+const SETTLE_MS = 3000;
+
+// ---------------------------------------------------------------- processes
+
+// Every process this run starts carries this variable, so the clean-up finds
+// them all, WebKit's helpers and anything orphaned included, and nothing else.
+const RUN_TAG = `VELLUMIO_BENCH_RUN`;
+const RUN_ID = `${process.pid}-${Date.now()}`;
+const TICKS_PER_SECOND = 100; // USER_HZ on Linux
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function readProc(pid, file) {
+  try {
+    return fs.readFileSync(`/proc/${pid}/${file}`, 'utf8');
+  } catch {
+    return null;
+  }
+}
+
+function allPids() {
+  return fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number);
+}
+
+function statOf(pid) {
+  const text = readProc(pid, 'stat');
+  if (!text) return null;
+  const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+  // fields[0] is field 3 (state) of proc(5)
+  return { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) };
+}
+
+function tree(root) {
+  const children = new Map();
+  for (const pid of allPids()) {
+    const st = statOf(pid);
+    if (!st) continue;
+    if (!children.has(st.ppid)) children.set(st.ppid, []);
+    children.get(st.ppid).push(pid);
+  }
+  const out = [];
+  const queue = [root];
+  while (queue.length) {
+    const pid = queue.pop();
+    out.push(pid);
+    queue.push(...(children.get(pid) ?? []));
+  }
+  return out;
+}
+
+function treeTicks(root) {
+  return tree(root).reduce((sum, pid) => sum + (statOf(pid)?.ticks ?? 0), 0);
+}
+
+let unreadableMemory = 0;
+// PSS and private memory (USS) of the tree in MiB. PSS shares each shared
+// page among all processes that map it, so it moves with whatever else runs
+// on the machine (other WebKit programs above all); USS does not.
+function treeMemoryMiB(root) {
+  let pss = 0;
+  let uss = 0;
+  for (const pid of tree(root)) {
+    const text = readProc(pid, 'smaps_rollup');
+    const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text ?? '')?.[1] ?? Number.NaN);
+    if (!text || Number.isNaN(field('Pss'))) {
+      if (statOf(pid)) unreadableMemory += 1;
+      continue;
+    }
+    pss += field('Pss');
+    uss += field('Private_Clean') + field('Private_Dirty');
+  }
+  return { pss: pss / 1024, uss: uss / 1024 };
+}
+
+function tagged(match) {
+  return allPids().filter((pid) => pid !== process.pid && (readProc(pid, 'environ') ?? '').split('\0').some(match));
+}
+
+// Kills by process id the tree under `root` and everything started with
+// `tag` (every process of this run when `tag` is null).
+function killTagged(tag, root) {
+  const match = tag === null ? (e) => e.startsWith(`${RUN_TAG}=${RUN_ID}/`) : (e) => e === `${RUN_TAG}=${RUN_ID}/${tag}`;
+  const pids = new Set([...(root ? tree(root) : []), ...tagged(match)]);
+  for (const pid of pids) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {}
+  }
+}
+
+const children = new Set();
+function start(argv, env, { tag, stdio = 'ignore' } = {}) {
+  const child = spawn(argv[0], argv.slice(1), {
+    env: { ...env, [RUN_TAG]: `${RUN_ID}/${tag}` },
+    stdio,
+  });
+  children.add(child);
+  child.on('exit', () => children.delete(child));
+  child.on('error', (error) => console.error(`${argv[0]}: ${error.message}`));
+  return child;
+}
+
+function cleanUpAll() {
+  for (const child of children) {
+    try {
+      child.kill('SIGKILL');
+    } catch {}
+  }
+  killTagged(null);
+}
+process.on('exit', cleanUpAll);
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.on(signal, () => {
+    console.error(`\n${signal}: stopping`);
+    process.exit(130);
+  });
+}
+
+function firstLine(stream, what, timeoutMs = 10000) {
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error(`${what}: nothing after ${timeoutMs} ms`)), timeoutMs);
+    stream.on('data', (chunk) => {
+      text += chunk;
+      const end = text.indexOf('\n');
+      if (end >= 0) {
+        clearTimeout(timer);
+        resolve(text.slice(0, end).trim());
+      }
+    });
+    stream.on('end', () => reject(new Error(`${what}: ended before a line`)));
+  });
+}
+
+const BASE_ENV = { PATH: '/usr/local/bin:/usr/bin:/bin', LANG: 'C.UTF-8' };
+
+// One Xvfb with openbox, and xcompmgr when asked.
+async function startDisplay(config) {
+  const xvfb = start(['Xvfb', '-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], BASE_ENV, {
+    tag: `display-${config.name}`,
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const number = await firstLine(xvfb.stdio[3], 'Xvfb');
+  const env = { ...BASE_ENV, DISPLAY: `:${number}` };
+  start(['openbox'], env, { tag: `display-${config.name}` });
+  if (config.compositor) start(['xcompmgr'], env, { tag: `display-${config.name}` });
+  await sleep(1000);
+  return env;
+}
+
+// The process measured, with a fresh home, configuration, cache and runtime
+// folder and its own session bus, which is not counted in its tree.
+async function startSubject(subject, displayEnv, tag) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vellumio-latency-'));
+  for (const dir of ['config', 'cache', 'data', 'run']) fs.mkdirSync(path.join(home, dir), { mode: 0o700 });
+  const env = {
+    ...displayEnv,
+    HOME: home,
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_RUNTIME_DIR: path.join(home, 'run'),
+  };
+  subject.prepare?.(env);
+  const bus = start(['dbus-daemon', '--session', '--nofork', '--print-address=1'], env, { tag, stdio: ['ignore', 'pipe', 'ignore'] });
+  env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus.stdout, 'dbus-daemon');
+  const child = start(subject.argv, { ...env, ...subject.env }, { tag });
+  return { pid: child.pid, home };
+}
+
+function stopSubject(session, tag) {
+  killTagged(tag, session.pid);
+  fs.rmSync(session.home, { recursive: true, force: true });
+}
+
+async function probe(displayEnv, command, args = {}) {
+  const argv = [PROBE, command, ...Object.entries(args).flatMap(([k, v]) => [`--${k}`, String(v)])];
+  const child = start(argv, displayEnv, { tag: 'probe', stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (c) => (out += c));
+  child.stderr.on('data', (c) => (err += c));
+  const timer = setTimeout(() => child.kill('SIGKILL'), 120000);
+  const code = await new Promise((resolve) => child.on('exit', (c) => resolve(c)));
+  clearTimeout(timer);
+  const line = out.trim().split('\n').pop();
+  try {
+    return { ...JSON.parse(line), exitCode: code };
+  } catch {
+    return { error: `probe ${command} exited ${code}: ${err.trim() || out.trim()}` };
+  }
+}
+
+// % of one core the tree uses over the next `ms`.
+async function cpuOver(pid, ms) {
+  const ticks = treeTicks(pid);
+  const t0 = performance.now();
+  await sleep(ms);
+  return ((treeTicks(pid) - ticks) / TICKS_PER_SECOND / ((performance.now() - t0) / 1000)) * 100;
+}
+
+async function screenshot(displayEnv, name) {
+  fs.mkdirSync(opts.shots, { recursive: true });
+  const child = start(['import', '-window', 'root', path.join(opts.shots, name)], displayEnv, { tag: 'shot' });
+  await new Promise((resolve) => child.on('exit', resolve));
+}
+
+// Waits for the tree to go back to about its idle use (within 10 % of a
+// core over half a second), at most SETTLE_CAP_MS.
+const SETTLE_CAP_MS = 40000;
+async function settle(pid, idle) {
+  const from = Date.now();
+  while (Date.now() - from < SETTLE_CAP_MS && (await cpuOver(pid, 500)) > idle + 10);
+  return Date.now() - from;
+}
+
+// ------------------------------------------------------------------ subjects
+
+const programEnv = (pairs) => Object.fromEntries(pairs);
+const subjects = [
+  { name: opts.ab ? 'vellumio A' : 'vellumio', argv: [opts.binary], env: programEnv(opts.env), draws: true, keys: 'Control_L+Shift_L+d', program: true },
+  ...(opts.ab
+    ? [{ name: 'vellumio B', argv: [opts.binaryB ?? opts.binary], env: programEnv(opts.envB), draws: true, keys: 'Control_L+Shift_L+d', program: true }]
+    : []),
+  // gromit-mpx: -a starts it painting; Ctrl+F9 is its show/hide key. Its
+  // first-start introduction window would sit over the drawing area.
+  {
+    name: 'gromit-mpx',
+    argv: ['gromit-mpx', '-a'],
+    env: {},
+    draws: true,
+    keys: 'Control_L+F9',
+    prepare: (env) => fs.writeFileSync(path.join(env.XDG_CONFIG_HOME, 'gromit-mpx.ini'), '[General]\nShowIntroOnStartup=false\n'),
+  },
+  { name: 'reference', argv: [REFERENCE], env: {}, draws: false },
+];
+const configs = [
+  { name: 'xcompmgr', compositor: true },
+  { name: 'none', compositor: false },
+].filter((c) => !opts.only || c.name === opts.only);
+
+// results[config][subject] = { latency: [], misses, cpu: [], pssStart: [], pssAfter: [], ussStart: [], ussAfter: [], hide: [], show: [], notes: [] }
+const results = {};
+
+async function measure(config, displayEnv, subject, round) {
+  const tag = `s-${config.name}-${subject.name}-${round}`.replace(/ /g, '_');
+  const r = (results[config.name][subject.name] ??= { latency: [], misses: 0, idle: [], cpu: [], pssStart: [], pssAfter: [], ussStart: [], ussAfter: [], hide: [], show: [], toggleMisses: 0, notes: [] });
+  const session = await startSubject(subject, displayEnv, tag);
+  const line = [`round ${round + 1} ${config.name.padEnd(8)} ${subject.name.padEnd(11)}`];
+  try {
+    await sleep(SETTLE_MS);
+    if (!statOf(session.pid)) throw new Error('exited during start-up');
+    const mem = treeMemoryMiB(session.pid);
+    r.pssStart.push(mem.pss);
+    r.ussStart.push(mem.uss);
+    line.push(`PSS ${mem.pss.toFixed(0)} MiB (USS ${mem.uss.toFixed(0)})`);
+    const idle = await cpuOver(session.pid, 500);
+    r.idle.push(idle);
+    line.push(`idle CPU ${idle.toFixed(1)} %`);
+    if (!subject.draws) return;
+
+    const lat = await probe(displayEnv, 'latency', { y: 600 + round * 17, moves: LOAD.moves, discard: LOAD.discard });
+    if (lat.error || !lat.ready) throw new Error(lat.error ?? 'nothing drawn within 20 s of pressing');
+    r.latency.push(...lat.samples);
+    r.misses += lat.misses;
+    line.push(`move→pixel ${quantile(lat.samples, 0.5).toFixed(1)} ms (${lat.misses} missed)`);
+
+    const tog = await probe(displayEnv, 'toggle', { keys: subject.keys, count: LOAD.toggles, y: 140 + round * 9 });
+    if (tog.error) {
+      r.notes.push(`toggle: ${tog.error}`);
+      line.push('toggle failed');
+    } else {
+      r.hide.push(...tog.hide);
+      r.show.push(...tog.show);
+      r.toggleMisses += tog.misses;
+      line.push(`hide ${quantile(tog.hide, 0.5).toFixed(1)} / show ${quantile(tog.show, 0.5).toFixed(1)} ms`);
+    }
+
+    const ticks0 = treeTicks(session.pid);
+    const t0 = performance.now();
+    const drawn = await probe(displayEnv, 'draw', { seconds: LOAD.drawSeconds, rate: RATE });
+    const seconds = (performance.now() - t0) / 1000;
+    const cpu = ((treeTicks(session.pid) - ticks0) / TICKS_PER_SECOND / seconds) * 100;
+    if (drawn.error) throw new Error(drawn.error);
+    r.cpu.push(cpu);
+    line.push(`CPU ${cpu.toFixed(0)} %`);
+
+    // The slowest figure, so once per configuration: in the last round.
+    if (round === opts.rounds - 1) {
+      const st = await probe(displayEnv, 'strokes', { count: LOAD.strokes, 'event-ms': 1, 'gap-ms': 6 });
+      if (st.error) throw new Error(st.error);
+      const settledMs = await settle(session.pid, idle);
+      const after = treeMemoryMiB(session.pid);
+      r.pssAfter.push(after.pss);
+      r.ussAfter.push(after.uss);
+      const quiet = settledMs >= SETTLE_CAP_MS ? 'still busy after' : 'quiet after';
+      line.push(`${LOAD.strokes} strokes in ${(st.elapsed_ms / 1000).toFixed(1)} s, ${quiet} ${(settledMs / 1000).toFixed(1)} s, PSS ${after.pss.toFixed(0)} MiB (USS ${after.uss.toFixed(0)})`);
+    }
+    if (opts.shots) await screenshot(displayEnv, `${tag}.png`);
+  } catch (error) {
+    r.notes.push(`round ${round + 1}: ${error.message}`);
+    line.push(`FAILED: ${error.message}`);
+  } finally {
+    await probe(displayEnv, 'release');
+    stopSubject(session, tag);
+    console.log(line.join(', '));
+    await sleep(100);
+  }
+}
+
+// ------------------------------------------------------------------- figures
+
+function quantile(values, q) {
+  if (!values.length) return Number.NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil(q * sorted.length) - 1))];
+}
+
+function cell(value, width, digits = 1) {
+  const text = Number.isFinite(value) ? value.toFixed(digits) : '—';
+  return text.padStart(width);
+}
+
+const med = (key) => (r) => quantile(r[key], 0.5);
+const p95 = (key) => (r) => quantile(r[key], 0.95);
+// [heading, width, figure, digits, the reference's figure it is divided by]
+const TABLES = [
+  {
+    title: 'response, ms',
+    missed: true,
+    columns: [
+      ['move→pixel', 11, med('latency'), 1],
+      ['p95', 7, p95('latency'), 1],
+      ['hide', 7, med('hide'), 1],
+      ['p95', 7, p95('hide'), 1],
+      ['show', 7, med('show'), 1],
+      ['p95', 7, p95('show'), 1],
+    ],
+  },
+  {
+    title: 'CPU, % of one core; memory, MiB',
+    columns: [
+      ['idle', 7, med('idle'), 1],
+      ['drawing', 8, med('cpu'), 0],
+      ['PSS start', 10, med('pssStart'), 0, 'pssStart'],
+      ['PSS strokes', 12, med('pssAfter'), 0, 'pssStart'],
+      ['USS start', 10, med('ussStart'), 0, 'ussStart'],
+      ['USS strokes', 12, med('ussAfter'), 0, 'ussStart'],
+    ],
+  },
+];
+
+function printTable() {
+  const nameWidth = 26;
+  console.log(`\nMedians (and p95) over ${opts.rounds} round(s). move→pixel: pointer move to the first changed pixel`);
+  console.log('around it; hide/show: shortcut press to the inked pixel gone/back. CPU of the whole process tree');
+  console.log(`idle and over ${LOAD.drawSeconds} s of drawing at ${RATE} moves/s. PSS and USS of the tree 3 s after start and`);
+  console.log(`after ${LOAD.strokes} short strokes (last round only). missed = moves/key presses with no change within`);
+  console.log('500/1500 ms, counted at that limit. Memory over the reference: over its figure after start.');
+  for (const config of configs) {
+    const rows = results[config.name];
+    console.log(`\n== ${config.name === 'none' ? 'no compositor' : config.name}`);
+    for (const table of TABLES) {
+      const cols = table.columns;
+      const figures = {};
+      for (const subject of subjects) if (rows[subject.name]) figures[subject.name] = cols.map(([, , f]) => f(rows[subject.name]));
+      const row = (label, values, digits, tail = '') =>
+        console.log(`${label.padEnd(nameWidth)}${cols.map(([, w, , d], i) => ` ${cell(values[i], w, digits ?? d)}`).join('')}${tail}`);
+      console.log(`-- ${table.title}`);
+      console.log(`${'process'.padEnd(nameWidth)}${cols.map(([h, w]) => ` ${h.padStart(w)}`).join('')}${table.missed ? '  missed' : ''}`);
+      for (const subject of subjects) {
+        if (!figures[subject.name] || (table.missed && !subject.draws)) continue;
+        const r = rows[subject.name];
+        row(subject.name, figures[subject.name], undefined, table.missed && subject.draws ? `  ${r.misses}/${r.toggleMisses}` : '');
+      }
+      const ref = rows.reference;
+      for (const s of subjects.filter((x) => x.program && figures[x.name])) {
+        if (figures['gromit-mpx']) row(`${s.name} / gromit-mpx`, figures[s.name].map((v, i) => v / figures['gromit-mpx'][i]), 2);
+        if (ref && cols.some((c) => c[4])) {
+          row(`${s.name} / reference`, figures[s.name].map((v, i) => (cols[i][4] ? v / quantile(ref[cols[i][4]], 0.5) : Number.NaN)), 2);
+        }
+      }
+      if (opts.ab && figures['vellumio A'] && figures['vellumio B']) {
+        row('vellumio B / A', figures['vellumio B'].map((v, i) => v / figures['vellumio A'][i]), 2);
+      }
+    }
+    for (const [name, r] of Object.entries(rows)) for (const note of r.notes) console.log(`  note ${name}: ${note}`);
+  }
+  if (unreadableMemory) console.log(`(${unreadableMemory} process readings had no smaps_rollup and count as 0)`);
+}
+
+// ---------------------------------------------------------------------- main
+
+const describeEnv = (pairs) => (pairs.length ? pairs.map(([k, v]) => `${k}=${v}`).join(' ') : '(no extra environment)');
+console.log(`program: ${opts.binary}`);
+if (opts.ab) {
+  console.log(`A: ${describeEnv(opts.env)}`);
+  console.log(`B: ${opts.binaryB ? `${opts.binaryB} ` : ''}${describeEnv(opts.envB)}`);
+} else if (opts.env.length) console.log(`environment: ${describeEnv(opts.env)}`);
+console.log(`${opts.rounds} round(s); per round and process ${LOAD.moves} moves (+${LOAD.discard} discarded), ${LOAD.toggles} toggles each way, ${LOAD.drawSeconds} s drawing, ${LOAD.strokes} strokes\n`);
+
+const displays = {};
+for (const config of configs) {
+  results[config.name] = {};
+  displays[config.name] = await startDisplay(config);
+}
+const started = Date.now();
+for (let round = 0; round < opts.rounds; round++) {
+  // Odd rounds take the configurations the other way round, so a drift in
+  // the machine's load falls on both alike.
+  for (const config of round % 2 ? [...configs].reverse() : configs) {
+    for (const subject of subjects) await measure(config, displays[config.name], subject, round);
+  }
+}
+printTable();
+console.log(`\n(${((Date.now() - started) / 1000).toFixed(0)} s)`);
+if (opts.json) fs.writeFileSync(opts.json, JSON.stringify({ load: LOAD, results }, null, 1));
+process.exit(0);
