@@ -13,7 +13,7 @@ packages=(
   libmimalloc-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus dbus-x11 xdotool x11-utils imagemagick xcompmgr openbox
+  xvfb xauth dbus dbus-x11 xdotool x11-utils imagemagick xcompmgr openbox trayer
   # page browser tests: the browser and fonts for CJK, Cyrillic and Arabic texts
   chromium fonts-noto-cjk fonts-noto-core
 )

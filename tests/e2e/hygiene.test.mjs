@@ -1,7 +1,8 @@
-// What a run leaves behind on a composited desktop: no website-data folder
-// in the runtime folder however the program ends, folders of ended runs
-// swept at the next start, no GTK/GLib warnings on standard error, and the
-// pages' console warnings and errors as the program's own lines.
+// What a run leaves behind on a composited desktop with an XEmbed system
+// tray: no website-data folder in the runtime folder however the program
+// ends, folders of ended runs swept at the next start, no GTK/GLib warnings
+// on standard error, and the pages' console warnings and errors as the
+// program's own lines.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -16,14 +17,14 @@ function dataFolders(home) {
   return readdirSync(home.runtimeDir).filter((name) => name.startsWith('vellumio-webkit-'));
 }
 
-async function startCompositor() {
-  const child = spawn('xcompmgr', [], { stdio: 'ignore' });
+// A desktop helper on the suite's display, once `probe` finds its window.
+async function startHelper(command, args, probe) {
+  const child = spawn(command, args, { stdio: 'ignore' });
   let exitCode = null;
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
-  // xcompmgr names the window that owns the compositing-manager selection.
-  await waitFor('xcompmgr to take the screen', async () => {
-    if (exitCode !== null) throw new Error(`xcompmgr exited with ${exitCode}`);
-    return (await run('xdotool', ['search', '--name', '^xcompmgr$'])).stdout.trim() !== '';
+  await waitFor(`${command} to take the screen`, async () => {
+    if (exitCode !== null) throw new Error(`${command} exited with ${exitCode}`);
+    return (await run('xdotool', ['search', ...probe])).stdout.trim() !== '';
   });
   return {
     async stop() {
@@ -40,13 +41,17 @@ const ENDINGS = [
   { name: 'SIGTERM', end: (app) => app.child.kill('SIGTERM'), exit: { code: null, signal: 'SIGTERM' } },
 ];
 
-describe('a run on a composited desktop', () => {
-  let compositor;
+describe('a run on a composited desktop with a system tray', () => {
+  const helpers = [];
   before(async () => {
-    compositor = await startCompositor();
+    // xcompmgr names the window that owns the compositing-manager selection.
+    helpers.push(await startHelper('xcompmgr', [], ['--name', '^xcompmgr$']));
+    // The tray takes the program's stand-in icon, as trays without the
+    // indicator protocol do.
+    helpers.push(await startHelper('trayer', ['--edge', 'bottom'], ['--class', '^trayer$']));
   });
   after(async () => {
-    await compositor?.stop();
+    for (const helper of helpers.reverse()) await helper.stop();
   });
 
   for (const ending of ENDINGS) {
