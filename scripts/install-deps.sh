@@ -13,8 +13,8 @@ packages=(
   libmimalloc-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus dbus-x11 xdotool x11-utils imagemagick xcompmgr
-  gromit-mpx openbox libxtst-dev
+  xvfb xauth dbus dbus-x11 xdotool x11-utils imagemagick xcompmgr openbox trayer
+  gromit-mpx libxtst-dev
   # page browser tests: the browser and fonts for CJK, Cyrillic and Arabic texts
   chromium fonts-noto-cjk fonts-noto-core
 )

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/gtk/gtk_shell.hpp"
+#include "platform/gtk/hidden_window_keys.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/single_instance.hpp"
 #include "platform/gtk/web_context.hpp"
@@ -50,6 +51,7 @@ Result<std::unique_ptr<Shell>> build_program_shell(ShellOptions options) {
     return make_error("failed to initialize GTK: cannot open display");
   }
   if (options.default_window_icon) set_default_icon(*options.default_window_icon);
+  gtk::deliver_keys_to_hidden_views();
 
   auto context = gtk::shared_web_context(options.origin, options.serve_page);
   if (!context) return make_error(context.error());

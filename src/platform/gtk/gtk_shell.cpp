@@ -2,9 +2,11 @@
 // page calls and events, the async runtime and the facilities.
 #include "platform/gtk/gtk_shell.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -19,6 +21,7 @@
 #include "platform/gtk/monitors.hpp"
 #include "platform/gtk/page_scripts.hpp"
 #include "platform/gtk/page_window.hpp"
+#include "platform/gtk/web_context.hpp"
 #include "platform/gtk/x11_screen_capture.hpp"
 
 namespace vellumio::platform::gtk {
@@ -27,6 +30,16 @@ namespace {
 constexpr unsigned kWorkers = 4;
 
 std::string missing_window(const std::string& label) { return "no window labelled \"" + label + "\""; }
+
+// A termination signal still ends the process at once and by that signal,
+// only without leaving this run's files behind.
+gboolean end_by_signal(gpointer signal_number) {
+  const int signal = GPOINTER_TO_INT(signal_number);
+  remove_web_data_folder();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  return G_SOURCE_REMOVE;
+}
 
 }  // namespace
 
@@ -263,8 +276,10 @@ int GtkShell::run() {
         return G_SOURCE_REMOVE;
       },
       this, nullptr);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, end_by_signal, GINT_TO_POINTER(signal));
   gtk_main();
   stop_main_thread_calls();
+  remove_web_data_folder();
   return exit_code_;
 }
 

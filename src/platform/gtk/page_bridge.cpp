@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/gtk/page_console.hpp"
 #include "platform/gtk/page_message.hpp"
 #include "platform/gtk/script_reply.hpp"
 #include "platform/gtk/shell_script.hpp"
@@ -22,7 +23,8 @@ PageBridge::PageBridge(WebKitWebView* view, WebKitUserContentManager* manager, s
       label_(std::move(label)),
       origin_(std::move(origin)),
       on_call_(std::move(on_call)),
-      replies_(std::make_shared<ReplyBook>()) {
+      replies_(std::make_shared<ReplyBook>()),
+      console_(std::make_unique<PageConsole>(view, manager, label_, origin_)) {
   const std::string source = shell_script_source(page_data_json);
   WebKitUserScript* script = webkit_user_script_new(
       source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

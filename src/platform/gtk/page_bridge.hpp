@@ -12,6 +12,7 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 
 namespace vellumio::platform::gtk {
 
+class PageConsole;
 class ReplyBook;
 
 class PageBridge {
@@ -38,6 +39,7 @@ class PageBridge {
   std::string origin_;
   OnCall on_call_;
   std::shared_ptr<ReplyBook> replies_;
+  std::unique_ptr<PageConsole> console_;
 };
 
 }  // namespace vellumio::platform::gtk

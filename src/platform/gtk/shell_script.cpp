@@ -21,6 +21,43 @@ constexpr const char* kShellScript = R"js(((pageDataText) => {
   const postDrag = dragChannel ? dragChannel.postMessage.bind(dragChannel) : null;
   const stringify = JSON.stringify;
   const parse = JSON.parse;
+
+  // Warnings and errors also go to the native side, which writes them to
+  // standard error (bounded there); other console lines stay in the page.
+  const consoleChannel = handlers.vellumioConsole;
+  if (consoleChannel) {
+    const postConsole = consoleChannel.postMessage.bind(consoleChannel);
+    const describe = (value) => {
+      try {
+        if (typeof value === "string") return value;
+        if (value instanceof Error) return value.stack ? `${value}\n${value.stack}` : String(value);
+        if (value !== null && typeof value === "object") return stringify(value) ?? String(value);
+        return String(value);
+      } catch {
+        return Object.prototype.toString.call(value);
+      }
+    };
+    const forward = (level, values) => {
+      try {
+        postConsole(`${level}:${values.map(describe).join(" ").slice(0, 4096)}`);
+      } catch {
+        // the console itself must never fail
+      }
+    };
+    for (const level of ["warn", "error"]) {
+      const original = console[level];
+      console[level] = function (...values) {
+        forward(level, values);
+        return original.apply(this, values);
+      };
+    }
+    window.addEventListener("error", (event) => {
+      forward("error", [event.error ?? event.message]);
+    });
+    window.addEventListener("unhandledrejection", (event) => {
+      forward("error", ["Unhandled Promise Rejection:", event.reason]);
+    });
+  }
   const logError = console.error.bind(console);
 
   // Rejections are plain strings, never Error objects: pages compare texts.

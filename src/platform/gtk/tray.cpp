@@ -1,6 +1,7 @@
 // The tray icon and its menu: an AppIndicator (StatusNotifierItem) holding a
-// GtkMenu of plain items. Without a tray host (Xvfb, a bare window manager)
-// the indicator simply shows nowhere; that is not a failure.
+// GtkMenu of plain items, or its stand-in icon in an XEmbed tray. Without a
+// tray host (Xvfb, a bare window manager) the indicator simply shows nowhere;
+// that is not a failure.
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,13 +13,9 @@
 #include <utility>
 #include <vector>
 
-#if __has_include(<libayatana-appindicator/app-indicator.h>)
-#include <libayatana-appindicator/app-indicator.h>
-#define VELLUMIO_HAVE_APPINDICATOR 1
-#endif
-
 #include "platform/gtk/facilities.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/tray_indicator.hpp"
 #include "platform/shell.hpp"
 
 namespace vellumio::platform::gtk {
@@ -159,10 +156,8 @@ class IndicatorTray final : public Tray {
         std::fprintf(stderr, "[Vellumio] tray icon image unavailable: %s\n", written.error().c_str());
       }
     }
-    indicator_ = icon_file ? app_indicator_new_with_path(app_id_.c_str(), icon_file->name.c_str(),
-                                                         APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                                         icon_file->folder.c_str())
-                           : app_indicator_new(app_id_.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    indicator_ = icon_file ? new_tray_indicator(app_id_.c_str(), icon_file->name.c_str(), icon_file->folder.c_str())
+                           : new_tray_indicator(app_id_.c_str(), "", nullptr);
     if (!indicator_) return make_error("cannot create the tray icon");
     app_indicator_set_menu(indicator_, GTK_MENU(menu_));
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);

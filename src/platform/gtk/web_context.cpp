@@ -4,29 +4,43 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "platform/gtk/backdrop.hpp"
 #include "platform/gtk/page_scheme.hpp"
+#include "platform/gtk/web_data_folder.hpp"
 #include "platform/gtk/webkit_settings.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
 
+// This run's website-data folder, while it has one. Main thread.
+std::unique_ptr<WebDataFolder>& data_folder() {
+  static std::unique_ptr<WebDataFolder> folder;
+  return folder;
+}
+
 WebKitWebContext* new_context() {
 #ifdef VELLUMIO_E2E
   // WebKit keeps the console lines of ephemeral sessions to itself, and the
   // end-to-end tests read them: these builds keep website data in a folder of
-  // their own run instead (the runtime folder, which the tests clear).
+  // their own run instead, removed at exit; a run that could not remove its
+  // own (killed, crashed) has it removed by the next start.
   const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-  gchar* folder = g_build_filename(runtime && *runtime ? runtime : g_get_tmp_dir(), "vellumio-webkit-XXXXXX", nullptr);
-  if (g_mkdtemp(folder)) {
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-        "base-data-directory", folder, "base-cache-directory", folder, nullptr);
-    g_free(folder);
+  const std::string parent = runtime && *runtime ? runtime : g_get_tmp_dir();
+  remove_stale_web_data_folders(parent);
+  auto folder = WebDataFolder::create(parent);
+  if (folder) {
+    data_folder() = std::move(folder).value();
+    const char* path = data_folder()->path().c_str();
+    WebKitWebsiteDataManager* data =
+        webkit_website_data_manager_new("base-data-directory", path, "base-cache-directory", path, nullptr);
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
     return context;
   }
-  g_free(folder);
+  std::fprintf(stderr, "[Vellumio] website data stays in memory: %s\n", folder.error().c_str());
 #endif
   // Ephemeral: pages keep nothing on disk between runs; settings live in the
   // program's own file.
@@ -34,6 +48,10 @@ WebKitWebContext* new_context() {
 }
 
 }  // namespace
+
+void remove_web_data_folder() {
+  if (data_folder()) data_folder()->remove();
+}
 
 std::optional<OriginParts> parse_origin(const std::string& origin) {
   auto separator = origin.find("://");

@@ -33,4 +33,8 @@ std::string page_address(const std::string& origin, const std::string& page);
 // to the process.
 Result<WebKitWebContext*> shared_web_context(const std::string& origin, ServePage serve_page);
 
+// Main thread. Removes the website-data folder of this run, if it has one;
+// for the way out, when no page will load again.
+void remove_web_data_folder();
+
 }  // namespace vellumio::platform::gtk

@@ -1,0 +1,23 @@
+// The tray's AppIndicator, with a stand-in icon of our own for trays that
+// only know the older XEmbed protocol.
+#pragma once
+
+#if __has_include(<libayatana-appindicator/app-indicator.h>)
+#include <libayatana-appindicator/app-indicator.h>
+#define VELLUMIO_HAVE_APPINDICATOR 1
+
+namespace vellumio::platform::gtk {
+
+// Main thread. As app_indicator_new_with_path (`theme_path` may be null).
+//
+// Without a StatusNotifier host the library puts a GtkStatusIcon in an XEmbed
+// tray instead, and names it after it was built; GTK can only rename an icon
+// that is already on screen by taking its window down and up again, which
+// unbalances GDK's update freezing ("gdk_window_thaw_toplevel_updates:
+// assertion … failed" at every start with such a tray). The stand-in made
+// here is never renamed: its window class is the program's name already.
+AppIndicator* new_tray_indicator(const char* id, const char* icon_name, const char* theme_path);
+
+}  // namespace vellumio::platform::gtk
+
+#endif
