@@ -137,6 +137,9 @@ test('without a compositor the overlay shows the screen as it was, with the ink 
   } finally {
     await app?.stop();
     picture.kill();
+    // The root picture's id dies with `display`; a compositor started later
+    // would read the stale name (and fail on whatever reuses the id).
+    await run('xprop', ['-root', '-remove', '_XSETROOT_ID']);
     await home.dispose();
     await rm(shots, { recursive: true, force: true });
   }
