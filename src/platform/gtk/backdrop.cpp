@@ -16,6 +16,8 @@
 #include <mutex>
 
 #include "platform/gtk/compositor_watch.hpp"
+#include "platform/gtk/webkit_features.hpp"
+#include "platform/gtk/webkit_settings.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -192,9 +194,15 @@ Backdrop::~Backdrop() {
 
 namespace {
 
-void set_policy(WebKitSettings* settings, RenderingPath path) {
-  const auto policy = path == RenderingPath::Software ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                                                      : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+void set_policy(WebKitSettings* settings, const RenderingChoice& choice) {
+  const auto policy = choice.path == RenderingPath::Software ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                             : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  // Feature identifiers WebKit renamed or dropped are skipped: the program
+  // still draws, only more slowly.
+  apply_feature_choices(settings, {{"CanvasUsesAcceleratedDrawing", !choice.cpu_raster},
+                                   {"AcceleratedDrawing", !choice.cpu_raster},
+                                   {"UseDamagingInformationForCompositing", choice.cpu_raster}});
+  apply_feature_experiments(settings);
   // Setting an unchanged policy still makes WebKit redo the page's layers.
   if (webkit_settings_get_hardware_acceleration_policy(settings) != policy) {
     webkit_settings_set_hardware_acceleration_policy(settings, policy);
@@ -204,14 +212,13 @@ void set_policy(WebKitSettings* settings, RenderingPath path) {
 }  // namespace
 
 void Backdrop::choose_initial_path(WebKitSettings* settings) {
-  set_policy(settings, choose_rendering(CompositorWatch::instance().composited(), hardware_gl_present(),
-                                        forced_rendering_path())
-                           .path);
+  set_policy(settings,
+             choose_rendering(CompositorWatch::instance().composited(), hardware_gl_present(), forced_rendering_path()));
 }
 
 void Backdrop::apply_choice() {
   choice_ = choose_rendering(CompositorWatch::instance().composited(), hardware_gl_, forced_);
-  set_policy(webkit_web_view_get_settings(view_), choice_.path);
+  set_policy(webkit_web_view_get_settings(view_), choice_);
   announce(choice_.backdrop);
 }
 

@@ -9,17 +9,20 @@
 namespace vellumio::platform::gtk {
 
 RenderingChoice choose_rendering(bool compositor, bool hardware_gl, std::optional<RenderingPath> forced) {
-  (void)hardware_gl;  // measured without a GPU only; with one, composited might also win without a compositor
   if (forced) {
     // The software path leaves stale pixels wherever the page turns
     // transparent again, so it always gets the opaque backdrop.
-    return {*forced, *forced == RenderingPath::Software || !compositor};
+    const bool software = *forced == RenderingPath::Software;
+    return {*forced, software || !compositor, !software && !hardware_gl};
   }
   // Without a compositor the window cannot be see-through anyway: an opaque
   // page over a capture on the software path costs a quarter of the CPU of
   // the composited one and is correct.
-  if (!compositor) return {RenderingPath::Software, true};
-  return {RenderingPath::Composited, false};
+  if (!compositor) return {RenderingPath::Software, true, false};
+  // Measured without a GPU (llvmpipe, 1920x1080, drawing at 125 moves/s):
+  // CPU raster with damage-only compositing took ~420 % CPU to ~175 % and
+  // pointer-to-screen latency from ~70 to ~46 ms.
+  return {RenderingPath::Composited, false, !hardware_gl};
 }
 
 std::optional<RenderingPath> parse_rendering_path(std::string_view text) {

@@ -15,6 +15,11 @@ struct RenderingChoice {
   // The page shows a capture of the screen under it instead of the live
   // desktop: without a compositor nothing can show through the window.
   bool backdrop = false;
+  // The composited path without a GPU: Mesa's software GL would rasterise
+  // every canvas and layer and recomposite the whole window each frame, so
+  // layers and canvases are drawn on the CPU and only damaged regions are
+  // composited.
+  bool cpu_raster = false;
   bool operator==(const RenderingChoice&) const = default;
 };
 

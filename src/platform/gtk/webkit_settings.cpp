@@ -22,6 +22,19 @@ bool developer_tools_enabled() {
   return value && std::strcmp(value, "1") == 0;
 }
 
+void apply_feature_experiments(WebKitSettings* settings) {
+#ifdef VELLUMIO_E2E
+  // Rendering experiments (bench/latency) switch WebKit features per run.
+  if (const char* overrides = std::getenv("VELLUMIO_WEBKIT_FEATURES")) {
+    for (const std::string& unknown : apply_feature_choices(settings, parse_feature_choices(overrides))) {
+      std::fprintf(stderr, "[Vellumio] unknown WebKit feature: %s\n", unknown.c_str());
+    }
+  }
+#else
+  (void)settings;
+#endif
+}
+
 WebKitSettings* new_web_view_settings(bool transparent) {
   WebKitSettings* settings = webkit_settings_new();
 
@@ -56,14 +69,9 @@ WebKitSettings* new_web_view_settings(bool transparent) {
 
   // The inspector is a developer's tool, opt-in per run.
   webkit_settings_set_enable_developer_extras(settings, developer_tools_enabled());
+  apply_feature_experiments(settings);
 
 #ifdef VELLUMIO_E2E
-  // Rendering experiments (bench/latency) switch WebKit features per run.
-  if (const char* overrides = std::getenv("VELLUMIO_WEBKIT_FEATURES")) {
-    for (const std::string& unknown : apply_feature_choices(settings, parse_feature_choices(overrides))) {
-      std::fprintf(stderr, "[Vellumio] unknown WebKit feature: %s\n", unknown.c_str());
-    }
-  }
   // End-to-end tests read the pages' console lines from standard output.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 #endif

@@ -22,17 +22,19 @@ TEST(RenderingChoice, FollowsTheCompositorUnlessForced) {
     RenderingChoice expected;
   };
   const Case cases[] = {
-      {true, false, std::nullopt, {P::Composited, false}},
-      {true, true, std::nullopt, {P::Composited, false}},
-      {false, false, std::nullopt, {P::Software, true}},
-      {false, true, std::nullopt, {P::Software, true}},
+      // Without a GPU the composited path rasterises on the CPU.
+      {true, false, std::nullopt, {P::Composited, false, true}},
+      {true, true, std::nullopt, {P::Composited, false, false}},
+      {false, false, std::nullopt, {P::Software, true, false}},
+      {false, true, std::nullopt, {P::Software, true, false}},
       // Forced software always gets the opaque picture: the path leaves
       // stale pixels wherever a transparent page clears.
-      {true, false, P::Software, {P::Software, true}},
-      {false, false, P::Software, {P::Software, true}},
+      {true, false, P::Software, {P::Software, true, false}},
+      {false, false, P::Software, {P::Software, true, false}},
       // Forced composited needs the picture only where nothing shows through.
-      {true, false, P::Composited, {P::Composited, false}},
-      {false, false, P::Composited, {P::Composited, true}},
+      {true, false, P::Composited, {P::Composited, false, true}},
+      {false, false, P::Composited, {P::Composited, true, true}},
+      {false, true, P::Composited, {P::Composited, true, false}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(choose_rendering(c.compositor, c.hardware_gl, c.forced), c.expected)
