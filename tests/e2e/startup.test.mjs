@@ -105,10 +105,8 @@ describe('the settings window and the overlay are shown as alternatives', () => 
     await app.waitForBoot('settings', 'settings');
     assert.equal((await app.window('main')).visible, false);
     assert.equal(await app.eval('settings', 'location.href'), 'vellumio://localhost/settings.html');
-    assert.deepEqual(
-      (await xWindows('^Vellumio Settings$')).length,
-      1,
-    );
+    // The window system maps the window a moment after GTK shows it.
+    await waitFor('the settings window to be mapped', async () => (await xWindows('^Vellumio Settings$')).length === 1);
   });
 
   test('the settings page may not hide its window through the shell', async () => {

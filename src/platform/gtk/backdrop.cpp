@@ -98,9 +98,14 @@ void announce(bool backdrop) {
              stderr);
 }
 
+// A developer's measurement; release builds read no such switch.
 bool tracing() {
+#if defined(VELLUMIO_E2E) || !defined(NDEBUG)
   static const bool wanted = std::getenv("VELLUMIO_TRACE_BACKDROP") != nullptr;
   return wanted;
+#else
+  return false;
+#endif
 }
 
 double milliseconds_since(Clock::time_point start) {
