@@ -35,15 +35,18 @@ afterAll(async () => {
 
 // Opaque canvas pixels inside a box of page pixels.
 function inkIn(backend: FakeBackend, x: number, y: number, width: number, height: number) {
+  // Ink may be on either drawing canvas (finished figures below, the latest
+  // one above): a pixel counts when any of them covers it.
   return backend.page.evaluate(
     ([bx, by, bw, bh]) => {
-      const canvas = document.querySelector("canvas")!;
-      const ratio = canvas.width / window.innerWidth;
-      const data = canvas
-        .getContext("2d")!
-        .getImageData(bx * ratio, by * ratio, bw * ratio, bh * ratio).data;
+      const layers = [...document.querySelectorAll("canvas")].map((canvas) => {
+        const ratio = canvas.width / window.innerWidth;
+        return canvas.getContext("2d")!.getImageData(bx * ratio, by * ratio, bw * ratio, bh * ratio)
+          .data;
+      });
       let count = 0;
-      for (let i = 3; i < data.length; i += 4) if (data[i]! > 0) count += 1;
+      const length = layers[0]?.length ?? 0;
+      for (let i = 3; i < length; i += 4) if (layers.some((data) => data[i]! > 0)) count += 1;
       return count;
     },
     [x, y, width, height] as const,
