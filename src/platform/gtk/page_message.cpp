@@ -3,11 +3,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/json_limits.hpp"
+
 namespace vellumio::platform::gtk {
 
 using nlohmann::json;
 
 Result<PageMessage> parse_page_message(const std::string& text) {
+  // Counted before the tree is built: the arguments are written out again
+  // recursively, and a page may post any depth.
+  if (find_excess_nesting(text, kPageMessageMaxDepth)) {
+    return make_error("malformed message: nested deeper than " +
+                      std::to_string(kPageMessageMaxDepth) + " levels");
+  }
   json message = json::parse(text, nullptr, false);
   if (message.is_discarded()) return make_error("malformed message: not JSON");
   if (!message.is_object()) return make_error("malformed message: not an object");

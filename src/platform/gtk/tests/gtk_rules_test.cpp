@@ -50,6 +50,47 @@ TEST(PageMessage, ParsesCallsAndRefusesEverythingElse) {
   }
 }
 
+std::string nested_args(std::size_t depth) {
+  return R"({"cmd":"ping","args":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+// Hostile texts a page may post: each gets an answer and the process lives.
+TEST(PageMessage, HostileTextsAnswerWithoutCrashing) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool ok;
+    std::string cmd_or_error;
+  };
+  const std::string too_deep = "malformed message: nested deeper than 64 levels";
+  const Case cases[] = {
+      {"args 10 deep", nested_args(10), true, "ping"},
+      // The envelope is one level, so args may take the other 63.
+      {"args at the limit", nested_args(63), true, "ping"},
+      {"args one past the limit", nested_args(64), false, too_deep},
+      {"args 1,000 deep", nested_args(1000), false, too_deep},
+      {"args 100,000 deep", nested_args(100000), false, too_deep},
+      {"100,000 opened, never closed", R"({"cmd":"ping","args":)" + std::string(100000, '['), false,
+       too_deep},
+      {"10 MB text", R"({"cmd":"ping","args":{"t":")" + std::string(10 << 20, 'x') + "\"}}", true,
+       "ping"},
+      {"lone surrogate escape", R"({"cmd":"ping","args":{"t":"\ud800"}})", false,
+       "malformed message: not JSON"},
+      {"invalid UTF-8 bytes", "{\"cmd\":\"ping\",\"args\":{\"t\":\"\xff\xfe\"}}", false,
+       "malformed message: not JSON"},
+      {"a cut UTF-8 sequence in cmd", "{\"cmd\":\"p\xc3\"}", false, "malformed message: not JSON"},
+      {"duplicate cmd: the last one counts", R"({"cmd":"ping","cmd":"pong"})", true, "pong"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parse_page_message(c.text);
+    ASSERT_EQ(parsed.ok(), c.ok);
+    EXPECT_EQ(c.ok ? parsed.value().cmd : parsed.error(), c.cmd_or_error);
+  }
+  EXPECT_EQ(parse_page_message(nested_args(63)).value().args_json,
+            std::string(63, '[') + std::string(63, ']'));
+}
+
 TEST(PageMessage, EnvelopesKeepValuesVerbatimAndEscapeErrors) {
   const std::map<std::string, std::string> ok_cases = {
       {"null", R"({"ok":true,"value":null})"},
