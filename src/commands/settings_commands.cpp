@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lib/settings_effective_configuration.hpp"
+#include "lib/settings_patch.hpp"
 #include "lib/settings_schema.hpp"
 #include "lib/settings_store.hpp"
 #include "lib/settings_view.hpp"
@@ -130,6 +131,7 @@ Result<json> reset_custom_colors(CommandCall& call) {
 Result<json> set_toolbar_item(CommandCall& call) {
   const std::string& item_key = call.args.text("itemKey");
   const json& item_config = call.args.json_value("itemConfig");
+  if (auto allowed = check_settings_patch(item_config); !allowed) return make_error(allowed.error());
   auto saved = modify_settings(call.state->settings_path, [&](json& settings) -> Status {
     json& items = settings["toolbar_items"];  // a missing member is added as null
     if (!items.is_object()) return make_error(kInvalidToolbarItems);

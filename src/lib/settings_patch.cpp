@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "lib/json_limits.hpp"
 #include "lib/settings_numbers.hpp"
 #include "lib/settings_schema.hpp"
 
@@ -86,6 +87,18 @@ json normalise(PatchRule rule, const json& value, const json& settings,
 }
 
 }  // namespace
+
+Status check_settings_patch(const json& patch) {
+  // Depth first: writing a too deep value out to measure it would recurse.
+  if (nests_deeper_than(patch, kSettingsMaxDepth)) {
+    return make_error("settings patch refused: nested deeper than " +
+                      std::to_string(kSettingsMaxDepth) + " levels");
+  }
+  if (patch.dump(-1, ' ', false, json::error_handler_t::replace).size() > kSettingsPatchMaxBytes) {
+    return make_error("settings patch refused: larger than 1 MiB as JSON text");
+  }
+  return {};
+}
 
 void apply_settings_patch(json& settings, const json& patch, const EffectiveConfiguration& config) {
   if (!settings.is_object() || !patch.is_object() || patch.empty()) return;

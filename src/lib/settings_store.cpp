@@ -210,6 +210,7 @@ Status update_settings(const AppState& state, const json& patch) {
 }
 
 Status SettingsStore::update(const json& patch) const {
+  if (auto allowed = check_settings_patch(patch); !allowed) return allowed;
   auto updated = modify(
       [&patch](json& settings) {
         // The rules clamp with the maximum stored before this patch.

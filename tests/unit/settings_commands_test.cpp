@@ -138,6 +138,48 @@ TEST_F(SettingsCommandsTest, CommandsWithoutRefreshChangeTheFileOnly) {
   EXPECT_FALSE(shell_.log().contains("tray set_item_text"));
 }
 
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Values nested deep grow the indented file with the square of the depth, so
+// a patch is bounded in depth and size; a refused one writes nothing.
+TEST_F(SettingsCommandsTest, TooDeepOrTooLargePatchesAreRefusedAndWriteNothing) {
+  ASSERT_EQ(call("set_theme", R"({"value": "light"})"), "null");
+  const std::string before = testing::read_text(settings_path());
+  const std::string too_deep = "error: settings patch refused: nested deeper than 32 levels";
+  const std::string too_large = "error: settings patch refused: larger than 1 MiB as JSON text";
+  const std::string over_one_mib(std::size_t{1} << 20, 'x');
+  struct Case {
+    const char* name;
+    const char* command;
+    std::string args;
+    std::string error;
+  };
+  const Case cases[] = {
+      // The patch object is the first level.
+      {"33 levels", "set_settings", R"({"newSettings": {"a": )" + nested(32) + "}}", too_deep},
+      {"10,000 levels", "set_settings", R"({"newSettings": {"a": )" + nested(9999) + "}}", too_deep},
+      {"a bare array 33 deep", "set_settings", R"({"newSettings": )" + nested(33) + "}", too_deep},
+      {"over 1 MiB", "set_settings", R"({"newSettings": {"a": ")" + over_one_mib + "\"}}", too_large},
+      {"a single setting over 1 MiB", "set_theme", R"({"value": ")" + over_one_mib + "\"}", too_large},
+      {"an item configuration 33 deep", "set_toolbar_item",
+       R"({"itemKey": "tool_pen", "itemConfig": {"a": )" + nested(32) + "}}", too_deep},
+      // Within the patch limit, but 3 levels further down once stored.
+      {"an item configuration stored 33 deep", "set_toolbar_item",
+       R"({"itemKey": "tool_pen", "itemConfig": {"a": )" + nested(30) + "}}",
+       "error: settings not written: nested deeper than 32 levels"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(call(c.command, c.args), c.error) << c.name;
+    EXPECT_TRUE(testing::read_text(settings_path()) == before) << c.name << ": the file changed";
+  }
+
+  ASSERT_EQ(call("set_settings", R"({"newSettings": {"a": )" + nested(31) + "}}"), "null");
+  EXPECT_EQ(stored()["a"], json::parse(nested(31)));
+  ASSERT_EQ(call("set_settings", R"({"newSettings": {"theme": "dark"}})"), "null");
+  EXPECT_EQ(stored()["theme"], "dark");
+  EXPECT_TRUE(load_settings(settings_path()).ok());
+}
+
 TEST_F(SettingsCommandsTest, FailingLaunchAtLoginServiceLeavesTheSettingUnchanged) {
   ASSERT_EQ(call("set_launch_on_login", R"({"value": true})"), "null");
   shell_.fail("launch_at_login disable", "Permission denied (os error 13)");

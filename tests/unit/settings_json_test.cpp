@@ -1,0 +1,132 @@
+// The settings file's reader on broken and hostile texts: the exact error
+// texts, a bounded excerpt of a long token, a nesting limit instead of a
+// crash, and a load that leaves such a file as it was.
+#include "lib/settings_json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/settings_fixture.hpp"
+#include "lib/json_limits.hpp"
+#include "lib/settings_store.hpp"
+
+namespace vellumio {
+namespace {
+
+using nlohmann::json;
+using testing::read_text;
+using testing::TempFolder;
+using testing::write_text;
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// {"a": <depth - 1 arrays>}: the object is the first level.
+std::string nested_member(std::size_t depth) { return "{\"a\": " + nested(depth - 1) + "}"; }
+
+TEST(SettingsText, ErrorTextsAreTheReadersMessageAndPosition) {
+  const std::string two_mib(std::size_t{2} << 20, 'x');
+  std::string accents;
+  for (int i = 0; i < 30; ++i) accents += "\xC3\xA9";  // é
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"lone brace", "{",
+       "syntax error while parsing object key - unexpected end of input; expected string literal "
+       "at line 1 column 2"},
+      {"empty", "",
+       "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal "
+       "at line 1 column 1"},
+      {"trailing comma", "{\"a\": 1,\n}",
+       "syntax error while parsing object key - unexpected '}'; expected string literal at line 2 "
+       "column 1"},
+      {"comment", "{} // note",
+       "syntax error while parsing value - invalid literal; last read: '{} /'; expected end of "
+       "input at line 1 column 4"},
+      {"short unfinished text", "{\"theme\":\"abc",
+       "syntax error while parsing value - invalid string: missing closing quote; last read: "
+       "'\"abc' at line 1 column 14"},
+      {"byte-order mark", "\xEF\xBB\xBF{}", "expected value, found a byte-order mark at line 1 column 1"},
+      // The token is the whole rest of the file: 40 bytes of it are kept.
+      {"unfinished 2 MiB text", "{\"theme\":\"" + two_mib,
+       "syntax error while parsing value - invalid string: missing closing quote; last read: '\"" +
+           std::string(39, 'x') + "...' at line 1 column " + std::to_string(10 + two_mib.size() + 1)},
+      // Cut before the 20th "é", never inside it.
+      {"unfinished text of two-byte characters", "{\"theme\":\"" + accents,
+       "syntax error while parsing value - invalid string: missing closing quote; last read: '\"" +
+           accents.substr(0, 38) + "...' at line 1 column 71"},
+      {"100,000 levels", nested(100000), "nested deeper than 32 levels at line 1 column 33"},
+      {"100,000 levels never closed", std::string(100000, '['),
+       "nested deeper than 32 levels at line 1 column 33"},
+      {"33 levels", nested_member(33), "nested deeper than 32 levels at line 1 column 38"},
+      {"33 levels after a line end and a text with brackets", "{\"b\": \"[[{\",\n\"a\": " + nested(32) + "}",
+       "nested deeper than 32 levels at line 2 column 37"},
+      // A syntax error before the limit is the one reported.
+      {"a syntax error before the limit", "[[x" + nested(100),
+       "syntax error while parsing value - invalid literal; last read: '[[x' at line 1 column 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parse_settings_text(c.text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error(), c.error);
+  }
+  auto at_limit = parse_settings_text(nested_member(32));
+  ASSERT_TRUE(at_limit.ok()) << at_limit.error();
+}
+
+TEST(SettingsText, TheWriterRefusesWhatTheReaderWouldRefuse) {
+  json settings = json::object();
+  settings["a"] = json::parse(nested(31));
+  EXPECT_TRUE(write_settings_text(settings).ok());
+  settings["a"] = json::parse(nested(32));
+  auto written = write_settings_text(settings);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "settings not written: nested deeper than 32 levels");
+}
+
+// Files that used to crash every start: they load as a broken file and stay.
+TEST(SettingsText, HostileFilesFailToLoadAndAreLeftAlone) {
+  const std::string cases[] = {
+      "{\"theme\":\"" + std::string(std::size_t{2} << 20, 'x'),
+      nested(100000),
+      nested_member(33),
+  };
+  for (const std::string& stored : cases) {
+    TempFolder folder;
+    auto path = folder / "settings.json";
+    write_text(path, stored);
+    auto loaded = load_settings(path);
+    ASSERT_FALSE(loaded.ok()) << stored.substr(0, 40);
+    EXPECT_LT(loaded.error().size(), 200u);
+    EXPECT_TRUE(read_text(path) == stored) << stored.substr(0, 40);
+  }
+}
+
+TEST(JsonLimits, DepthIsCountedByContainers) {
+  struct Case {
+    std::string text;
+    std::size_t max_depth;
+    bool too_deep;
+  };
+  const Case cases[] = {
+      {"1", 0, false},
+      {"[]", 0, true},
+      {"[]", 1, false},
+      {"[{}]", 1, true},
+      {R"({"a": [1, {"b": 2}], "c": {}})", 3, false},
+      {R"({"a": [1, {"b": []}]})", 3, true},
+      {R"(["[[[[", "\"[[["])", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(find_excess_nesting(c.text, c.max_depth).has_value(), c.too_deep);
+    EXPECT_EQ(nests_deeper_than(json::parse(c.text), c.max_depth), c.too_deep);
+  }
+}
+
+}  // namespace
+}  // namespace vellumio
