@@ -21,6 +21,25 @@ const CASES = [
     // The tray's reset writes the defaults over it.
     repairable: true,
   },
+  // Both used to end every start with a crash.
+  {
+    name: 'an unfinished 2 MB text',
+    make: (file) => writeFile(file, `{"theme":"${'x'.repeat(2_000_000)}`),
+    error: /missing closing quote; last read: '"x{39}\.\.\.' at line 1 column 2000011$/,
+    lang: 'en_US.UTF-8',
+    title: 'Vellumio could not load its settings',
+    resetItem: 'Reset to Original',
+    repairable: true,
+  },
+  {
+    name: 'a file nested 100,000 deep',
+    make: (file) => writeFile(file, '['.repeat(100_000) + ']'.repeat(100_000)),
+    error: /^nested deeper than 32 levels at line 1 column 33$/,
+    lang: 'en_US.UTF-8',
+    title: 'Vellumio could not load its settings',
+    resetItem: 'Reset to Original',
+    repairable: true,
+  },
   {
     name: 'a folder in the file\'s place',
     make: (file) => mkdir(file),

@@ -110,6 +110,17 @@ describe('the pages in the real program', () => {
     });
   }
 
+  test('a message nested 100,000 deep is answered with an error and the next call still answers', async () => {
+    const answer = await app.eval('main', `
+      const text = '{"cmd":"get_app_version","args":' + '['.repeat(100000) + ']'.repeat(100000) + '}';
+      return window.webkit.messageHandlers.vellumio.postMessage(text).then(
+        (reply) => ({ reply }), (error) => ({ error: String(error) }));`);
+    assert.match(JSON.stringify(answer), /malformed message: nested deeper than 64 levels/);
+    const version = await app.invoke('main', 'get_app_version');
+    assert.equal(version.ok, true, JSON.stringify(version));
+    assert.equal(typeof version.value, 'string');
+  });
+
   test('the pages log no errors', () => {
     assert.doesNotMatch(app.stdout + app.stderr, /CONSOLE \w+ ERROR|Refused to|SecurityError|Unhandled Promise Rejection/i);
   });
