@@ -131,7 +131,9 @@ Result<json> reset_custom_colors(CommandCall& call) {
 Result<json> set_toolbar_item(CommandCall& call) {
   const std::string& item_key = call.args.text("itemKey");
   const json& item_config = call.args.json_value("itemConfig");
-  if (auto allowed = check_settings_patch(item_config); !allowed) return make_error(allowed.error());
+  if (auto allowed = check_settings_patch(item_config); !allowed) {
+    return make_error(allowed.error());
+  }
   auto saved = modify_settings(call.state->settings_path, [&](json& settings) -> Status {
     json& items = settings["toolbar_items"];  // a missing member is added as null
     if (!items.is_object()) return make_error(kInvalidToolbarItems);

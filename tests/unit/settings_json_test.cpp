@@ -38,8 +38,8 @@ TEST(SettingsText, ErrorTextsAreTheReadersMessageAndPosition) {
        "syntax error while parsing object key - unexpected end of input; expected string literal "
        "at line 1 column 2"},
       {"empty", "",
-       "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal "
-       "at line 1 column 1"},
+       "syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+       "literal at line 1 column 1"},
       {"trailing comma", "{\"a\": 1,\n}",
        "syntax error while parsing object key - unexpected '}'; expected string literal at line 2 "
        "column 1"},
@@ -49,11 +49,13 @@ TEST(SettingsText, ErrorTextsAreTheReadersMessageAndPosition) {
       {"short unfinished text", "{\"theme\":\"abc",
        "syntax error while parsing value - invalid string: missing closing quote; last read: "
        "'\"abc' at line 1 column 14"},
-      {"byte-order mark", "\xEF\xBB\xBF{}", "expected value, found a byte-order mark at line 1 column 1"},
+      {"byte-order mark", "\xEF\xBB\xBF{}",
+       "expected value, found a byte-order mark at line 1 column 1"},
       // The token is the whole rest of the file: 40 bytes of it are kept.
       {"unfinished 2 MiB text", "{\"theme\":\"" + two_mib,
        "syntax error while parsing value - invalid string: missing closing quote; last read: '\"" +
-           std::string(39, 'x') + "...' at line 1 column " + std::to_string(10 + two_mib.size() + 1)},
+           std::string(39, 'x') + "...' at line 1 column " +
+           std::to_string(10 + two_mib.size() + 1)},
       // Cut before the 20th "é", never inside it.
       {"unfinished text of two-byte characters", "{\"theme\":\"" + accents,
        "syntax error while parsing value - invalid string: missing closing quote; last read: '\"" +
@@ -62,7 +64,8 @@ TEST(SettingsText, ErrorTextsAreTheReadersMessageAndPosition) {
       {"100,000 levels never closed", std::string(100000, '['),
        "nested deeper than 32 levels at line 1 column 33"},
       {"33 levels", nested_member(33), "nested deeper than 32 levels at line 1 column 38"},
-      {"33 levels after a line end and a text with brackets", "{\"b\": \"[[{\",\n\"a\": " + nested(32) + "}",
+      {"33 levels after a line end and a text with brackets",
+       "{\"b\": \"[[{\",\n\"a\": " + nested(32) + "}",
        "nested deeper than 32 levels at line 2 column 37"},
       // A syntax error before the limit is the one reported.
       {"a syntax error before the limit", "[[x" + nested(100),
