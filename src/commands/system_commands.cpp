@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,28 @@ std::string lower_ascii(std::string_view text) {
 
 bool is_scheme_char(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+}
+
+bool is_metric_name(const json& name) {
+  if (!name.is_string()) return false;
+  const auto& text = name.get_ref<const std::string&>();
+  return !text.empty() && text.size() <= kMaxStartupMetricNameBytes &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+// The fields of `metric` worth keeping, or none when it is not a metric.
+std::optional<json> startup_metric_record(const json& metric) {
+  if (!metric.is_object()) return std::nullopt;
+  auto name = metric.find("name");
+  if (name == metric.end() || !is_metric_name(*name)) return std::nullopt;
+  json record = json::object({{"name", *name}});
+  for (const char* field : {"timestampMs", "requestDurationMs"}) {
+    auto value = metric.find(field);
+    if (value == metric.end()) continue;
+    if (!value->is_number()) return std::nullopt;
+    record[field] = *value;
+  }
+  return record;
 }
 
 }  // namespace
@@ -91,14 +114,16 @@ Result<json> open_external_url(CommandCall& call) {
 }
 
 Result<json> startup_metric(CommandCall& call) {
-  json metric = call.args.json_value("metric");
-  if (metric.is_object()) {
-    auto elapsed = std::chrono::steady_clock::now() - call.state->started_at;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    metric["elapsedMs"] = static_cast<std::uint64_t>(std::max<decltype(ms)>(ms, 0));
-  }
+  const json& sent = call.args.json_value("metric");
+  auto record = startup_metric_record(sent);
+  if (!record) return make_error(kMalformedMetricText);
+  auto elapsed = std::chrono::steady_clock::now() - call.state->started_at;
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  (*record)["elapsedMs"] = static_cast<std::uint64_t>(std::max<decltype(ms)>(ms, 0));
   auto metrics = call.state->startup_metrics.lock();
-  if (!metrics.poisoned()) metrics->push_back(std::move(metric));
+  // Past the cap a page is reloading over and over; its later timings say
+  // nothing the first ones did not.
+  if (!metrics.poisoned() && metrics->size() < kMaxStartupMetrics) metrics->push_back(std::move(*record));
   return json();
 }
 

@@ -113,24 +113,59 @@ TEST_F(SystemCommandsTest, FailedFontEnumerationAnswersNoneAndIsNotKept) {
   EXPECT_EQ(call("get_system_fonts"), R"(["A"])");
 }
 
-TEST_F(SystemCommandsTest, StartupMetricAddsElapsedMilliseconds) {
-  EXPECT_EQ(call("startup_metric", R"({"metric": {"name": "boot", "timestampMs": 12.5,
-                                                   "elapsedMs": 5}})"),
-            "null");
-  EXPECT_EQ(call("startup_metric", R"({"metric": 42})"), "null");
-  {
+TEST_F(SystemCommandsTest, StartupMetricKeepsOnlyTheTimingFields) {
+  struct Case {
+    const char* metric;
+    const char* kept;  // without elapsedMs; null when refused
+  };
+  const std::string long_text(10'000, 'x');
+  const std::string extra = R"({"name": "renderer_settings_resolved", "timestampMs": 1, "requestDurationMs": 3.5,
+                                 "blob": ")" + long_text + R"(", "nested": {"a": [1, 2]}})";
+  const std::string name_too_long = R"({"name": ")" + std::string(65, 'a') + R"("})";
+  const Case cases[] = {
+      {R"({"name": "boot", "timestampMs": 12.5, "elapsedMs": 5})", R"({"name":"boot","timestampMs":12.5})"},
+      {extra.c_str(), R"({"name":"renderer_settings_resolved","requestDurationMs":3.5,"timestampMs":1})"},
+      {R"({"name": "renderer_entry_loaded"})", R"({"name":"renderer_entry_loaded"})"},
+      {"42", nullptr},
+      {"null", nullptr},
+      {R"(["boot"])", nullptr},
+      {R"({"timestampMs": 1})", nullptr},
+      {R"({"name": ""})", nullptr},
+      {R"({"name": "Boot"})", nullptr},
+      {R"({"name": "boot time"})", nullptr},
+      {R"({"name": 7})", nullptr},
+      {name_too_long.c_str(), nullptr},
+      {R"({"name": "boot", "timestampMs": "12"})", nullptr},
+      {R"({"name": "boot", "requestDurationMs": null})", nullptr},
+  };
+  for (const auto& [metric, kept] : cases) {
+    state_->startup_metrics.lock()->clear();
+    const std::string answer = call("startup_metric", std::string(R"({"metric": )") + metric + "}");
     auto metrics = state_->startup_metrics.lock();
-    ASSERT_EQ(metrics->size(), 2u);
-    const json& first = (*metrics)[0];
-    EXPECT_EQ(first["name"], "boot");
-    EXPECT_EQ(first["timestampMs"], 12.5);
-    EXPECT_TRUE(first["elapsedMs"].is_number_unsigned());
-    EXPECT_LT(first["elapsedMs"].get<std::uint64_t>(), 60'000u);  // not the page's 5 kept by luck
-    EXPECT_EQ((*metrics)[1], 42);
+    if (!kept) {
+      EXPECT_EQ(answer, std::string("error: ") + commands::kMalformedMetricText) << metric;
+      EXPECT_TRUE(metrics->empty()) << metric;
+      continue;
+    }
+    EXPECT_EQ(answer, "null") << metric;
+    ASSERT_EQ(metrics->size(), 1u) << metric;
+    json stored = (*metrics)[0];
+    ASSERT_TRUE(stored["elapsedMs"].is_number_unsigned()) << metric;
+    EXPECT_LT(stored["elapsedMs"].get<std::uint64_t>(), 60'000u);  // not the page's 5 kept by luck
+    stored.erase("elapsedMs");
+    EXPECT_EQ(stored.dump(), kept) << metric;
   }
+}
+
+TEST_F(SystemCommandsTest, StartupMetricsStopAtTheCapAndAPoisonedLockDropsThem) {
+  for (std::size_t i = 0; i < commands::kMaxStartupMetrics + 10; ++i) {
+    EXPECT_EQ(call("startup_metric", R"({"metric": {"name": "renderer_entry_loaded", "timestampMs": 1}})"), "null");
+  }
+  EXPECT_EQ(state_->startup_metrics.lock()->size(), commands::kMaxStartupMetrics);
+  state_->startup_metrics.lock()->clear();
   poison(state_->startup_metrics);
   EXPECT_EQ(call("startup_metric", R"({"metric": {"name": "late"}})"), "null");
-  EXPECT_EQ(state_->startup_metrics.lock()->size(), 2u);
+  EXPECT_TRUE(state_->startup_metrics.lock()->empty());
 }
 
 TEST(StartupMetricClock, AStartInTheFutureCountsAsZero) {

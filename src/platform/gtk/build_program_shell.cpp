@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/gtk/gtk_shell.hpp"
@@ -34,13 +36,15 @@ Result<std::unique_ptr<Shell>> build_program_shell(ShellOptions options) {
 
   // Before anything touches the display: a later start must leave without a
   // trace, not even a GTK warning.
-  std::unique_ptr<gtk::SingleInstance> single_instance;
-  if (auto claimed = gtk::SingleInstance::claim(options.app_id)) {
-    single_instance = std::move(claimed.value());
-  } else {
-    // Without the guard the program still works; it only cannot find itself.
-    std::fprintf(stderr, "[Vellumio] single-instance guard unavailable: %s\n", claimed.error().c_str());
+  auto claimed = gtk::SingleInstance::claim(options.app_id);
+  if (!claimed) {
+    // Without the lock we cannot tell whether an overlay already runs, and
+    // two would fight over the screen: not starting is the safe side.
+    std::fprintf(stderr, "[Vellumio] not starting, another instance may be running: %s\n",
+                 claimed.error().c_str());
+    _exit(1);
   }
+  std::unique_ptr<gtk::SingleInstance> single_instance = std::move(claimed.value());
 
   // Window placement, keep-above, screen capture and key grabs are X11
   // features; on Wayland sessions the program runs through Xwayland.
@@ -58,7 +62,8 @@ Result<std::unique_ptr<Shell>> build_program_shell(ShellOptions options) {
 
   auto shell = std::make_unique<gtk::GtkShell>(std::move(options), context.value(), std::move(single_instance));
   if (Status listening = shell->listen_for_later_starts(); !listening) {
-    std::fprintf(stderr, "[Vellumio] single-instance guard unavailable: %s\n", listening.error().c_str());
+    // The lock still keeps later starts out; they say so and leave.
+    std::fprintf(stderr, "[Vellumio] later starts cannot reach this instance: %s\n", listening.error().c_str());
   }
   return std::unique_ptr<Shell>(std::move(shell));
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/gtk/runtime_folder.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -27,23 +30,14 @@ std::string errno_text(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
 
-// $XDG_RUNTIME_DIR, else a private folder in /tmp that must be ours alone:
-// anyone who could place the socket there could take our second starts.
-Result<std::string> runtime_folder(const std::string& app_id) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat info {};
-  if (runtime && *runtime && stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)) {
-    return std::string(runtime);
-  }
-  std::string folder = "/tmp/" + app_id + "-" + std::to_string(getuid());
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return make_error(errno_text("cannot create", folder));
-  }
-  if (lstat(folder.c_str(), &info) != 0) return make_error(errno_text("cannot inspect", folder));
-  if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0) {
-    return make_error(folder + " is not a private folder of this user");
-  }
-  return folder;
+// What a later start may send: the program takes no options, so one start
+// request is a few hundred bytes; the caps keep a stray client from holding
+// memory or every connection.
+constexpr LineLimits kStartLineLimits{64 * 1024, 16, std::chrono::seconds(3)};
+
+[[noreturn]] void leave(const std::string& why) {
+  std::fprintf(stderr, "[Vellumio] %s\n", why.c_str());
+  _exit(1);
 }
 
 std::vector<std::string> own_arguments() {
@@ -87,20 +81,26 @@ bool write_all(int fd, const std::string& text) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+  // Whether or not the running instance hears us, this start ends here: a
+  // second overlay would fight the first one for the screen.
+  const std::string unreachable = "another instance is running, but it cannot be reached: ";
   for (int attempt = 0; attempt < 50; ++attempt) {
+    struct stat info {};
+    if (lstat(socket_path.c_str(), &info) == 0 && !S_ISSOCK(info.st_mode)) {
+      leave(unreachable + socket_path + " is not a socket");
+    }
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) break;
+    if (fd < 0) leave(unreachable + std::strerror(errno));
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-      write_all(fd, line);
+      const bool sent = write_all(fd, line);
       close(fd);
-      break;
+      if (!sent) leave(unreachable + "it closed " + socket_path);
+      _exit(0);
     }
     close(fd);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  // Whether or not the running instance heard us, this start ends here: a
-  // second overlay would fight the first one for the screen.
-  _exit(0);
+  leave(unreachable + "nothing answers on " + socket_path);
 }
 
 }  // namespace
@@ -131,15 +131,22 @@ std::optional<StartRequest> decode_start_request(const std::string& line) {
 }
 
 Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::string& app_id) {
-  auto folder = runtime_folder(app_id);
+  const auto& folder = runtime_folder(app_id);
   if (!folder) return make_error(folder.error());
   std::string lock_path = folder.value() + "/" + app_id + ".lock";
   std::string socket_path = folder.value() + "/" + app_id + ".sock";
   if (socket_path.size() >= sizeof(sockaddr_un{}.sun_path)) {
     return make_error("the socket path is too long: " + socket_path);
   }
-  int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return make_error(errno_text("cannot open", lock_path));
+  // Only a plain file of ours is a lock: not a link to elsewhere, and not a
+  // fifo that would block the open.
+  int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) return make_error(errno_text("cannot open the lock file", lock_path));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return make_error("the lock file " + lock_path + " is not a regular file");
+  }
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) {
@@ -150,8 +157,8 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::string&
     close(fd);
     return make_error(std::move(text));
   }
-  // The lock is ours, so any socket file left there belongs to a process that
-  // has ended; listen() replaces it.
+  // The lock is ours, so a socket left there belongs to a process that has
+  // ended; listen() replaces it.
   return std::unique_ptr<SingleInstance>(new SingleInstance(fd, std::move(socket_path)));
 }
 
@@ -166,7 +173,8 @@ Status SingleInstance::listen(std::function<void(StartRequest)> on_start) {
         // One request per connection.
         client->close();
         if (auto request = decode_start_request(line)) on_start(std::move(*request));
-      });
+      },
+      kStartLineLimits);
   if (!server) return make_error(server.error());
   server_ = std::move(server.value());
   return {};

@@ -26,7 +26,10 @@ class SingleInstance {
  public:
   // Takes the lock named after `app_id`. When another process holds it, hands
   // that process this start's arguments and folder and ends this process with
-  // exit code 0; nothing is printed and no window is opened.
+  // exit code 0; nothing is printed and no window is opened. When that
+  // process cannot be reached, this process ends with exit code 1 and one
+  // line on stderr saying why. An error means no lock could be taken, so
+  // another instance may be running.
   static Result<std::unique_ptr<SingleInstance>> claim(const std::string& app_id);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;

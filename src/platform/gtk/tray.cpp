@@ -15,6 +15,7 @@
 
 #include "platform/gtk/facilities.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/runtime_folder.hpp"
 #include "platform/gtk/tray_indicator.hpp"
 #include "platform/shell.hpp"
 
@@ -31,17 +32,9 @@ struct IconFile {
 // A folder only this user can write: the icon host reads the image by path,
 // so nobody else may swap it.
 Result<std::string> private_icon_folder(const std::string& app_id) {
-  const char* runtime = g_get_user_runtime_dir();
-  std::string folder = std::string(runtime) + "/" + app_id + "-tray";
-  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
-    return make_error("cannot create " + folder + ": " + std::strerror(errno));
-  }
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0) return make_error("cannot inspect " + folder + ": " + std::strerror(errno));
-  if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0) {
-    return make_error(folder + " is not a private folder of this user");
-  }
-  return folder;
+  const auto& runtime = runtime_folder(app_id);
+  if (!runtime) return make_error(runtime.error());
+  return private_folder(runtime.value() + "/" + app_id + "-tray");
 }
 
 // AppIndicator takes icon names or paths, not pixels: the image is written

@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "app_identity.hpp"
+
 #include "platform/gtk/backdrop.hpp"
 #include "platform/gtk/page_scheme.hpp"
+#include "platform/gtk/runtime_folder.hpp"
 #include "platform/gtk/web_data_folder.hpp"
 #include "platform/gtk/webkit_settings.hpp"
 
@@ -27,10 +30,10 @@ WebKitWebContext* new_context() {
   // end-to-end tests read them: these builds keep website data in a folder of
   // their own run instead, removed at exit; a run that could not remove its
   // own (killed, crashed) has it removed by the next start.
-  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-  const std::string parent = runtime && *runtime ? runtime : g_get_tmp_dir();
-  remove_stale_web_data_folders(parent);
-  auto folder = WebDataFolder::create(parent);
+  const auto& parent = runtime_folder(identity::kIdentifier);
+  if (parent) remove_stale_web_data_folders(parent.value());
+  auto folder = parent ? WebDataFolder::create(parent.value())
+                       : Result<std::unique_ptr<WebDataFolder>>(make_error(parent.error()));
   if (folder) {
     data_folder() = std::move(folder).value();
     const char* path = data_folder()->path().c_str();
