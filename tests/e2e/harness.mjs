@@ -49,9 +49,9 @@ export async function makeHome() {
 }
 
 // One program process. `env` adds to (or, with undefined values, removes from)
-// the inherited environment.
+// the inherited environment; `binary` runs another build than BINARY.
 export class App {
-  constructor(home, { env = {}, args = [] } = {}) {
+  constructor(home, { env = {}, args = [], binary = BINARY } = {}) {
     this.home = home;
     const merged = {
       ...process.env,
@@ -66,7 +66,7 @@ export class App {
     for (const [key, value] of Object.entries(merged)) if (value === undefined) delete merged[key];
     this.stdout = '';
     this.stderr = '';
-    this.child = spawn(BINARY, args, { env: merged, stdio: ['ignore', 'pipe', 'pipe'] });
+    this.child = spawn(binary, args, { env: merged, stdio: ['ignore', 'pipe', 'pipe'] });
     this.child.stdout.on('data', (d) => (this.stdout += d));
     this.child.stderr.on('data', (d) => (this.stderr += d));
     this.exited = new Promise((resolve) => {
@@ -219,6 +219,23 @@ export function run(command, args, options = {}) {
 export async function xWindows(pattern) {
   const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', pattern]);
   return stdout.split('\n').filter(Boolean);
+}
+
+// A desktop helper on the suite's display, once `probe` finds its window.
+export async function startHelper(command, args, probe) {
+  const child = spawn(command, args, { stdio: 'ignore' });
+  let exitCode = null;
+  const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
+  await waitFor(`${command} to take the screen`, async () => {
+    if (exitCode !== null) throw new Error(`${command} exited with ${exitCode}`);
+    return (await run('xdotool', ['search', ...probe])).stdout.trim() !== '';
+  });
+  return {
+    async stop() {
+      if (exitCode === null) child.kill('SIGTERM');
+      await exited;
+    },
+  };
 }
 
 export async function xScreenshot(file) {
