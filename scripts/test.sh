@@ -106,7 +106,7 @@ fi
 step "sanitizer build boots and quits (real program under Xvfb)"
 if build asan vellumio; then
   asan_e2e_out="$log_dir/e2e-asan.log"
-  VELLUMIO_ASAN_BINARY="$PWD/build-asan/src/vellumio" VELLUMIO_ASAN_BOOTS=2 \
+  VELLUMIO_ASAN_BINARY="$PWD/build-asan/src/vellumio" VELLUMIO_ASAN_BOOTS=3 \
     xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
     node --test --test-concurrency=1 --test-reporter=spec tests/e2e/sanitizer_boot.test.mjs 2>&1 | tee "$asan_e2e_out"
   asan_pass=$(grep -E '^ℹ pass [0-9]+' "$asan_e2e_out" | tail -n1 | awk '{print $3}')

@@ -154,16 +154,22 @@ export class ControlClient {
         this.waiting.shift()?.resolve(JSON.parse(line));
       }
     });
+    this.closed = false;
     const failAll = (error) => {
       for (const w of this.waiting.splice(0)) w.reject(error ?? new Error('control channel closed'));
     };
     socket.on('error', failAll);
-    socket.on('close', () => failAll());
+    socket.on('close', () => {
+      this.closed = true;
+      failAll();
+    });
   }
 
-  // Requests are answered in order on one connection.
+  // Requests are answered in order on one connection. Once the program has
+  // gone, a request fails at once instead of waiting for an answer forever.
   request(message) {
     return new Promise((resolve, reject) => {
+      if (this.closed) return reject(new Error('control channel closed'));
       this.waiting.push({ resolve, reject });
       this.socket.write(`${JSON.stringify(message)}\n`);
     });

@@ -17,12 +17,25 @@ const SANITIZER_REPORT = /ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY:
 // GTK and WebKit keep process-lifetime allocations; leaks are the unit tests' concern.
 const SANITIZER_ENV = { ASAN_OPTIONS: 'detect_leaks=0', UBSAN_OPTIONS: 'print_stacktrace=1' };
 
+function start(home) {
+  return new App(home, { binary: BINARY, env: SANITIZER_ENV });
+}
+
+// Waits for the overlay page; an end before that fails at once with the
+// program's standard error (the sanitizer's report).
+async function untilBooted(app) {
+  const ended = app.exited.then((exit) => {
+    throw new Error(`the program ended while booting: ${JSON.stringify(exit)}\n${app.stderr}`);
+  });
+  ended.catch(() => {});
+  await Promise.race([app.connect().then(() => app.waitForBoot('main', 'app')), ended]);
+}
+
 async function bootAndQuit() {
   const home = await makeHome();
-  const app = new App(home, { binary: BINARY, env: SANITIZER_ENV });
+  const app = start(home);
   try {
-    await app.connect();
-    await app.waitForBoot('main', 'app');
+    await untilBooted(app);
     app.invoke('main', 'quit_app').catch(() => {});
     const exit = await app.exited;
     assert.doesNotMatch(app.stderr, SANITIZER_REPORT, app.stderr);
@@ -53,10 +66,9 @@ describe('the sanitizer build', { skip: SKIP }, () => {
 
   test("a crash ends with the sanitizer's report, not ours", async () => {
     const home = await makeHome();
-    const app = new App(home, { binary: BINARY, env: SANITIZER_ENV });
+    const app = start(home);
     try {
-      await app.connect();
-      await app.waitForBoot('main', 'app');
+      await untilBooted(app);
       app.request({ op: 'crash' }).catch(() => {});
       const exit = await app.exited;
       assert.match(app.stderr, /ERROR: AddressSanitizer: SEGV/, app.stderr);
