@@ -100,6 +100,22 @@ else
   add_counts 0 1
 fi
 
+# The sanitizer build's program boots and quits a few times, with and without
+# a tray; any sanitizer report or unclean end fails. Only the program is added
+# to the build above: the rest is shared with the unit tests.
+step "sanitizer build boots and quits (real program under Xvfb)"
+if build asan vellumio; then
+  asan_e2e_out="$log_dir/e2e-asan.log"
+  VELLUMIO_ASAN_BINARY="$PWD/build-asan/src/vellumio" VELLUMIO_ASAN_BOOTS=3 \
+    xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+    node --test --test-concurrency=1 --test-reporter=spec tests/e2e/sanitizer_boot.test.mjs 2>&1 | tee "$asan_e2e_out"
+  asan_pass=$(grep -E '^ℹ pass [0-9]+' "$asan_e2e_out" | tail -n1 | awk '{print $3}')
+  asan_fail=$(grep -E '^ℹ fail [0-9]+' "$asan_e2e_out" | tail -n1 | awk '{print $3}')
+  if [ -z "$asan_pass" ]; then add_counts 0 1; else add_counts "$asan_pass" "${asan_fail:-0}"; fi
+else
+  add_counts 0 1
+fi
+
 echo
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -89,7 +89,7 @@ bool start(const Options& options) {
   std::lock_guard lock(g_start_mutex);
   Client* previous = g_client.exchange(new Client(std::move(context), std::move(config)));
   if (previous) previous->transport.detach_sender();
-  install_crash_handlers(report_signal, report_terminate);
+  if (options.crash_handlers) install_crash_handlers(report_signal, report_terminate);
   return true;
 }
 

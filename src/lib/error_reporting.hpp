@@ -19,9 +19,13 @@ struct Options {
   std::string dsn;
   std::string release;
   std::string environment;
+  // Off in sanitizer builds: the sanitizers handle fatal signals themselves
+  // and write their own report, which our handlers would replace.
+  bool crash_handlers = true;
 };
 
-// Installs the client and the crash handlers (fatal signals, std::terminate).
+// Installs the client and, unless turned off, the crash handlers (fatal
+// signals, std::terminate).
 // Answers false when the DSN cannot be parsed; nothing is installed then.
 // Meant to be called once per process; a second call replaces the client.
 // Crash reports from signal handlers are best effort (see

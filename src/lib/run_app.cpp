@@ -24,6 +24,20 @@ std::optional<std::string_view> e2e_dsn_override() {
   return std::nullopt;
 }
 
+// Set by the build with the sanitizer flags; the compiler's own marks also
+// catch a build given them by hand.
+#if defined(VELLUMIO_SANITIZE) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
 }  // namespace
 
 void program_entry() { run_app(); }
@@ -33,6 +47,7 @@ error_reporting::Options native_error_reporting_options(std::optional<std::strin
   options.dsn = dsn_override ? std::string(*dsn_override) : std::string(identity::kSentryDsn);
   options.release = identity::kRelease;
   options.environment = identity::kEnvironment;
+  options.crash_handlers = !kSanitizerBuild;
   return options;
 }
 

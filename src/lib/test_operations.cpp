@@ -1,6 +1,8 @@
 // The program's operations of the test control channel.
 #include "lib/test_operations.hpp"
 
+#include <sys/mman.h>
+
 #include <nlohmann/json.hpp>
 
 #include "system/global_shortcut.hpp"
@@ -42,6 +44,16 @@ void add_program_test_operations([[maybe_unused]] platform::Shell& shell) {
   // {"op":"tray_labels"}: the item texts in menu order, read from the menu.
   shell.add_test_operation("tray_labels", [&shell](const std::string&) -> Result<std::string> {
     return nlohmann::json(shell.tray().item_texts()).dump();
+  });
+
+  // {"op":"crash"}: a write to an inaccessible page, so that the tests see how
+  // a fatal signal ends the program (reported by our handler, or by the
+  // sanitizer in sanitizer builds). Never answers.
+  shell.add_test_operation("crash", [](const std::string&) -> Result<std::string> {
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) return make_error("crash: no page to fault on");
+    *static_cast<volatile int*>(page) = 1;
+    return make_error("crash: the write did not fault");
   });
 
   // {"op":"shortcuts"}: the accelerators the key service holds now.

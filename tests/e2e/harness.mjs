@@ -49,9 +49,9 @@ export async function makeHome() {
 }
 
 // One program process. `env` adds to (or, with undefined values, removes from)
-// the inherited environment.
+// the inherited environment; `binary` runs another build than BINARY.
 export class App {
-  constructor(home, { env = {}, args = [] } = {}) {
+  constructor(home, { env = {}, args = [], binary = BINARY } = {}) {
     this.home = home;
     const merged = {
       ...process.env,
@@ -66,7 +66,7 @@ export class App {
     for (const [key, value] of Object.entries(merged)) if (value === undefined) delete merged[key];
     this.stdout = '';
     this.stderr = '';
-    this.child = spawn(BINARY, args, { env: merged, stdio: ['ignore', 'pipe', 'pipe'] });
+    this.child = spawn(binary, args, { env: merged, stdio: ['ignore', 'pipe', 'pipe'] });
     this.child.stdout.on('data', (d) => (this.stdout += d));
     this.child.stderr.on('data', (d) => (this.stderr += d));
     this.exited = new Promise((resolve) => {
@@ -154,16 +154,22 @@ export class ControlClient {
         this.waiting.shift()?.resolve(JSON.parse(line));
       }
     });
+    this.closed = false;
     const failAll = (error) => {
       for (const w of this.waiting.splice(0)) w.reject(error ?? new Error('control channel closed'));
     };
     socket.on('error', failAll);
-    socket.on('close', () => failAll());
+    socket.on('close', () => {
+      this.closed = true;
+      failAll();
+    });
   }
 
-  // Requests are answered in order on one connection.
+  // Requests are answered in order on one connection. Once the program has
+  // gone, a request fails at once instead of waiting for an answer forever.
   request(message) {
     return new Promise((resolve, reject) => {
+      if (this.closed) return reject(new Error('control channel closed'));
       this.waiting.push({ resolve, reject });
       this.socket.write(`${JSON.stringify(message)}\n`);
     });
@@ -219,6 +225,23 @@ export function run(command, args, options = {}) {
 export async function xWindows(pattern) {
   const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', pattern]);
   return stdout.split('\n').filter(Boolean);
+}
+
+// A desktop helper on the suite's display, once `probe` finds its window.
+export async function startHelper(command, args, probe) {
+  const child = spawn(command, args, { stdio: 'ignore' });
+  let exitCode = null;
+  const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
+  await waitFor(`${command} to take the screen`, async () => {
+    if (exitCode !== null) throw new Error(`${command} exited with ${exitCode}`);
+    return (await run('xdotool', ['search', ...probe])).stdout.trim() !== '';
+  });
+  return {
+    async stop() {
+      if (exitCode === null) child.kill('SIGTERM');
+      await exited;
+    },
+  };
 }
 
 export async function xScreenshot(file) {

@@ -8,30 +8,13 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { App, makeHome, waitFor, run } from './harness.mjs';
+import { App, makeHome, waitFor, run, startHelper } from './harness.mjs';
 
 // GLib's own message form, e.g. "(vellumio:42): Gdk-CRITICAL **: …".
 const GLIB_WARNING = /-(CRITICAL|WARNING) \*\*/;
 
 function dataFolders(home) {
   return readdirSync(home.runtimeDir).filter((name) => name.startsWith('vellumio-webkit-'));
-}
-
-// A desktop helper on the suite's display, once `probe` finds its window.
-async function startHelper(command, args, probe) {
-  const child = spawn(command, args, { stdio: 'ignore' });
-  let exitCode = null;
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
-  await waitFor(`${command} to take the screen`, async () => {
-    if (exitCode !== null) throw new Error(`${command} exited with ${exitCode}`);
-    return (await run('xdotool', ['search', ...probe])).stdout.trim() !== '';
-  });
-  return {
-    async stop() {
-      if (exitCode === null) child.kill('SIGTERM');
-      await exited;
-    },
-  };
 }
 
 // Ways the program ends, each as a user or the session would end it.

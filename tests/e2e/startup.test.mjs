@@ -168,6 +168,27 @@ describe('ending the program', () => {
       await ingest.close();
     }
   });
+
+  test('a crash of the running program is reported before it dies of the signal', async () => {
+    const ingest = await startFakeIngest();
+    const home = await makeHome();
+    const app = new App(home, { env: { VELLUMIO_E2E_DSN: ingest.dsn } });
+    try {
+      await app.connect();
+      await app.waitForBoot('main', 'app');
+      app.request({ op: 'crash' }).catch(() => {});
+      const exit = await app.exited;
+      assert.deepEqual(exit, { code: null, signal: 'SIGSEGV' }, app.stderr);
+      const fatal = ingest.events().filter((e) => e.level === 'fatal');
+      assert.equal(fatal.length, 1, JSON.stringify(ingest.events()));
+      assert.equal(fatal[0].exception.values[0].type, 'SIGSEGV');
+      assert.equal(fatal[0].exception.values[0].mechanism.handled, false);
+    } finally {
+      await app.stop();
+      await home.dispose();
+      await ingest.close();
+    }
+  });
 });
 
 test('the binary under test exists', () => {

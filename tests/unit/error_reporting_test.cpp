@@ -642,11 +642,9 @@ Handlers current_handlers() {
   return out;
 }
 
-void unparsable_dsn_body(const std::string&) {
-  const Handlers before = current_handlers();
-  if (start({"not a dsn", identity::kRelease, identity::kEnvironment})) ::_exit(10);
-  capture_error("dropped");
-  if (!flush(0ms)) ::_exit(11);  // nothing was queued
+// Ends the child with 12-14 when a signal handler, the terminate handler or
+// the signal stack differs from `before`.
+void exit_unless_handlers_are(const Handlers& before) {
   const Handlers after = current_handlers();
   for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
     if (after.actions[i].sa_handler != before.actions[i].sa_handler ||
@@ -659,7 +657,28 @@ void unparsable_dsn_body(const std::string&) {
       after.signal_stack.ss_flags != before.signal_stack.ss_flags) {
     ::_exit(14);
   }
+}
+
+void unparsable_dsn_body(const std::string&) {
+  const Handlers before = current_handlers();
+  if (start({"not a dsn", identity::kRelease, identity::kEnvironment})) ::_exit(10);
+  capture_error("dropped");
+  if (!flush(0ms)) ::_exit(11);  // nothing was queued
+  exit_unless_handlers_are(before);
   ::raise(SIGSEGV);  // no handler of ours: whatever the process started with
+}
+
+// As sanitizer builds of the program start: reports work, fatal ends stay
+// with whoever handled them before.
+void without_crash_handlers_body(const std::string& dsn) {
+  const Handlers before = current_handlers();
+  Options options{dsn, identity::kRelease, identity::kEnvironment};
+  options.crash_handlers = false;
+  if (!start(options)) ::_exit(10);
+  exit_unless_handlers_are(before);
+  capture_error("disk full");
+  if (!flush(kPatience)) ::_exit(11);
+  ::raise(SIGSEGV);
 }
 
 void raise_segv_body(const std::string&) { ::raise(SIGSEGV); }
@@ -678,6 +697,15 @@ TEST_F(ProcessEndTest, UnparsableDsnIsRefusedAndNothingIsInstalled) {
     // installed, it would have restored the default action and died of it.
     EXPECT_NE(child.stderr_text.find("AddressSanitizer: SEGV"), std::string::npos) << child.stderr_text;
   }
+}
+
+TEST_F(ProcessEndTest, StartedWithoutCrashHandlersReportsButLeavesFatalEndsAlone) {
+  ChildResult child = run_child("start without crash handlers", dsn_for(server_));
+  ChildResult untouched = run_child("raise SIGSEGV");
+  EXPECT_EQ(describe_status(child.status), describe_status(untouched.status)) << child.stderr_text;
+  auto envelopes = envelopes_of(server_);
+  ASSERT_EQ(envelopes.size(), 1u) << child.stderr_text;
+  EXPECT_EQ(envelopes[0].event["level"], "error") << "the crash itself is not ours to report";
 }
 
 void capture_and_flush_body(const std::string& dsn) {
@@ -799,6 +827,7 @@ std::vector<NamedChildBody> child_bodies() {
   std::vector<NamedChildBody> bodies = {
       {"unparsable dsn", unparsable_dsn_body},
       {"raise SIGSEGV", raise_segv_body},
+      {"start without crash handlers", without_crash_handlers_body},
       {"capture and flush", capture_and_flush_body},
       {"fatal stop without a client",
        [](const std::string&) { fatal_stop("unable to create thread with 8MiB stack"); }},

@@ -16,6 +16,10 @@ namespace vellumio::platform::gtk {
 // unbalances GDK's update freezing ("gdk_window_thaw_toplevel_updates:
 // assertion … failed" at every start with such a tray). The stand-in made
 // here is never renamed: its window class is the program's name already.
+// It also keeps the library's own stand-in code from running at all: that
+// code scans the icon theme's search path past the array's end (its loop
+// goes on while the entry is NULL) and, when zeroed memory follows the array
+// (AddressSanitizer's heap, a fresh mimalloc page), reads on until it faults.
 AppIndicator* new_tray_indicator(const char* id, const char* icon_name, const char* theme_path);
 
 }  // namespace vellumio::platform::gtk
