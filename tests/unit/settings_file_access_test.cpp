@@ -59,7 +59,9 @@ Entry entry_at(const fs::path& path) {
     entry.type = "link";
     entry.link = fs::read_symlink(path).string();
     struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) entry.bytes = read_text(path);
+    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+      entry.bytes = read_text(path);
+    }
   } else if (S_ISREG(info.st_mode)) {
     entry.type = "file";
     entry.bytes = read_text(path);
@@ -119,8 +121,8 @@ struct PathCase {
 
 const PathCase kPathCases[] = {
     {"missing", [](const fs::path&, const fs::path&) {}, ""},
-    {"regular file", [](const fs::path&, const fs::path& p) { write_text(p, R"({"app_scale": 120})"); },
-     "", 120},
+    {"regular file",
+     [](const fs::path&, const fs::path& p) { write_text(p, R"({"app_scale": 120})"); }, "", 120},
     {"valid link to a file",
      [](const fs::path& folder, const fs::path& p) {
        write_text(folder / "mine.json", R"({"app_scale": 130})");
@@ -129,8 +131,8 @@ const PathCase kPathCases[] = {
      "", 130, "link"},
     {"fifo", [](const fs::path&, const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
      kNotRegularFileText},
-    {"dangling link", [](const fs::path&, const fs::path& p) { fs::create_symlink("gone.json", p); },
-     kNoEntry},
+    {"dangling link",
+     [](const fs::path&, const fs::path& p) { fs::create_symlink("gone.json", p); }, kNoEntry},
     {"link loop",
      [](const fs::path& folder, const fs::path& p) {
        fs::create_symlink("settings.json", folder / "other.json");
@@ -166,12 +168,12 @@ TEST(SettingsPathStates, LoadSaveAndResetOfEachKindOfEntry) {
 
     // The FIFO of the two FIFO cases, or nothing.
     FifoRescue rescue(before.type == "fifo" ? path : folder / "pipe");
-    std::optional<Result<json>> loaded = load_settings(path);
+    auto loaded = load_settings(path);
     json changed = default_settings();
     changed["theme"] = "light";
     if (!c.error.empty()) {
-      ASSERT_FALSE(loaded->ok());
-      EXPECT_EQ(loaded->error(), c.error);
+      ASSERT_FALSE(loaded.ok());
+      EXPECT_EQ(loaded.error(), c.error);
       auto updated = update_settings(*testing::make_state(path), json{{"theme", "light"}});
       ASSERT_FALSE(updated.ok());
       EXPECT_EQ(updated.error(), c.error);
@@ -187,8 +189,8 @@ TEST(SettingsPathStates, LoadSaveAndResetOfEachKindOfEntry) {
       continue;
     }
 
-    ASSERT_TRUE(loaded->ok()) << loaded->error();
-    EXPECT_EQ(loaded->value()["app_scale"], c.app_scale);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded.value()["app_scale"], c.app_scale);
     EXPECT_EQ(entry_at(path), before) << "loading changed the path";
     ASSERT_TRUE(update_settings(*testing::make_state(path), json{{"theme", "light"}}).ok());
     EXPECT_EQ(load_settings(path).value()["theme"], "light");
