@@ -22,10 +22,13 @@ namespace vellumio {
 nlohmann::json default_settings();
 
 // The stored object merged over the defaults, or the I/O or JSON error text.
-// No file reads as the defaults. Never writes.
+// No file reads as the defaults; a FIFO, a folder or a link that leads
+// nowhere at the path is an error (settings_file_access.hpp). Never writes.
 Result<nlohmann::json> load_settings(const std::filesystem::path& path);
 
-// Writes `settings` (indented, members in byte order) atomically. Takes the
+// Writes `settings` (indented, members in byte order) atomically, through a
+// link to a regular file; refuses, leaving it as it is, anything at the path
+// that is neither missing nor a regular file nor such a link. Takes the
 // store lock for the write only; a caller's own load-change-save belongs in
 // modify_settings instead.
 Status save_settings(const std::filesystem::path& path, const nlohmann::json& settings);

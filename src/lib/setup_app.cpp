@@ -10,6 +10,7 @@
 #include "lib/config_paths.hpp"
 #include "lib/error_reporting.hpp"
 #include "lib/http_client.hpp"
+#include "lib/settings_file_access.hpp"
 #include "system/global_shortcut.hpp"
 #include "system/main_window.hpp"
 #include "system/tray_menu.hpp"
@@ -49,6 +50,9 @@ Status setup_app(platform::Shell& shell) {
   auto config_dir = resolve_config_dir(shell.system());
   auto settings_path = settings_path_in(config_dir);
   (void)migrate_legacy_settings(config_dir, settings_path);
+  // A save killed before its rename leaves its temporary file; nothing else
+  // saves yet, so it can only be such a leftover.
+  (void)remove_stale_settings_temp(settings_path);
 
   // 4: the one HTTP client.
   auto http_client = HttpClient::create();

@@ -1,0 +1,52 @@
+// How the settings store reaches settings.json on disk: reading it without
+// ever blocking on a FIFO or following a broken link into "no file", choosing
+// which file a save replaces, and the save's temporary file. Nothing here
+// parses or locks; the store does both.
+//
+// All functions: any thread.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/result.hpp"
+
+namespace vellumio {
+
+// The text of a settings path that is something other than a file or a
+// folder (a FIFO, a socket, a device). It has no system code, like the text
+// of a file that is not UTF-8.
+inline constexpr char kNotRegularFileText[] = "not a regular file";
+
+// The whole content of the regular file at `path` (through a symbolic link
+// whose target is one), nothing when no entry of that name exists, or the
+// I/O error text: a folder reads as "Is a directory (os error 21)", a link
+// whose target is missing or that loops as the system's text for opening it,
+// anything else that is not a regular file as kNotRegularFileText.
+// Never waits for a writer and never changes the path.
+Result<std::optional<std::string>> read_settings_file(const std::filesystem::path& path);
+
+// The file a save of `path` replaces: `path` itself when nothing or a
+// regular file is there, the final target when `path` is a symbolic link to
+// a regular file (the link is kept). Anything else is refused with the same
+// error text a read of it gives, so a save never turns a link, a FIFO or a
+// folder into a file.
+Result<std::filesystem::path> settings_write_target(const std::filesystem::path& path);
+
+// The temporary file a save of `target` writes before renaming it into place:
+// ".<name>.tmp" in the same folder.
+std::filesystem::path settings_temp_path(const std::filesystem::path& target);
+
+// Writes `text` to `target` atomically through settings_temp_path(target):
+// written, flushed to disk, then renamed over it, keeping the target's
+// permissions. A leftover temporary file that is not a regular file is
+// refused, never written through. Caller holds the store lock.
+Status write_settings_file(const std::filesystem::path& target, const std::string& text);
+
+// Removes the temporary file a save killed half way left beside
+// `settings_path`: only that exact name and only when it is a regular file.
+// Answers whether one was removed. For the start, before anything saves.
+bool remove_stale_settings_temp(const std::filesystem::path& settings_path);
+
+}  // namespace vellumio

@@ -1,0 +1,128 @@
+// Each kind of entry a user (or a dotfile manager, or a crash) can leave at
+// the settings path, met by the real program at start: the overlay page boots
+// or shows its load-failure card, get_settings answers the settings or the
+// same error, the tray's reset never turns the entry into a file, and the
+// path is exactly as it was when the program ends.
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { lstat, mkdir, readFile, readlink, stat, symlink, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { App, makeHome, run, waitFor } from './harness.mjs';
+
+const mkfifo = async (file) => {
+  const made = await run('mkfifo', [file]);
+  assert.equal(made.code, 0, made.stderr);
+};
+
+const CASES = [
+  { name: 'no file', make: async () => {}, appScale: 100 },
+  { name: 'a regular file', make: (folder, file) => writeFile(file, '{"app_scale": 120}'), appScale: 120 },
+  {
+    name: 'a link to a regular file',
+    make: async (folder, file) => {
+      await writeFile(path.join(folder, 'mine.json'), '{"app_scale": 130}');
+      await symlink('mine.json', file);
+    },
+    appScale: 130,
+  },
+  {
+    name: 'a killed save\'s temporary file beside a regular one',
+    make: (folder, file) => Promise.all([
+      writeFile(file, '{"app_scale": 110}'),
+      writeFile(path.join(folder, '.settings.json.tmp'), '{"app_scale": 1'),
+    ]),
+    appScale: 110,
+    removed: '.settings.json.tmp',
+  },
+  { name: 'a FIFO', make: (folder, file) => mkfifo(file), error: 'not a regular file' },
+  { name: 'a dangling link', make: (folder, file) => symlink('gone.json', file), error: 'No such file or directory (os error 2)' },
+  {
+    name: 'a link loop',
+    make: async (folder, file) => {
+      await symlink('settings.json', path.join(folder, 'other.json'));
+      await symlink('other.json', file);
+    },
+    error: 'Too many levels of symbolic links (os error 40)',
+  },
+  { name: 'a folder', make: (folder, file) => mkdir(file), error: 'Is a directory (os error 21)' },
+  // The one unreadable entry a reset may replace: a regular file.
+  { name: 'a corrupt file', make: (folder, file) => writeFile(file, '{"theme":'), error: /at line 1 column 10$/, repairable: true },
+];
+
+// Everything about the entry a program could change, read without opening a
+// FIFO.
+async function fingerprint(file) {
+  let info;
+  try {
+    info = await lstat(file);
+  } catch {
+    return { type: 'missing' };
+  }
+  const type = info.isSymbolicLink() ? 'link' : info.isFIFO() ? 'fifo' : info.isDirectory() ? 'folder' : info.isFile() ? 'file' : 'other';
+  const result = { type, mtimeMs: info.mtimeMs };
+  if (type === 'link') {
+    result.link = await readlink(file);
+    const target = await stat(file).catch(() => null);
+    if (target?.isFile()) result.bytes = (await readFile(file)).toString('base64');
+  } else if (type === 'file') {
+    result.bytes = (await readFile(file)).toString('base64');
+  }
+  return result;
+}
+
+const READ_CARD_ERROR = "return document.querySelector('[role=alertdialog] .boot-failure__error')?.textContent ?? null";
+
+// A start that blocks (a read waiting on the FIFO) never answers a probe:
+// each case has its own time limit rather than hanging the suite.
+describe('odd entries at the settings path', () => {
+  for (const c of CASES) {
+    test(`${c.name}: ${c.error ? 'the load error on the card and from get_settings' : 'the page boots with its settings'}`, { timeout: 60000 }, async () => {
+      const home = await makeHome();
+      const folder = path.join(home.configHome, 'br.korvane.vellumio');
+      const file = path.join(folder, 'settings.json');
+      await mkdir(folder, { recursive: true });
+      await c.make(folder, file);
+      const before = await fingerprint(file);
+      const app = await new App(home).connect();
+      try {
+        if (c.error) {
+          const matches = (text) => (c.error instanceof RegExp ? c.error.test(text) : text === c.error);
+          const shown = await waitFor('the load-failure card', () => app.eval('main', READ_CARD_ERROR));
+          assert.ok(matches(shown), `card shows ${shown}`);
+          const answer = await app.invoke('main', 'get_settings');
+          assert.equal(answer.ok, false);
+          assert.equal(answer.error, shown);
+          assert.deepEqual(await fingerprint(file), before, 'the start left it alone');
+
+          // The tray's reset reports the error instead of replacing the
+          // entry; a corrupt regular file is the one it repairs.
+          assert.equal(await app.value({ op: 'tray', id: 'reset_original' }), null);
+          if (c.repairable) {
+            await waitFor('the reset to write the defaults', async () => (await fingerprint(file)).type === 'file'
+              && JSON.parse(await readFile(file, 'utf8')).theme === 'dark');
+          } else {
+            await waitFor('the reset to report its failure', () => app.stderr.includes(`tray reset_original failed: ${shown}`));
+            assert.equal((await app.invoke('main', 'get_settings')).error, shown);
+            assert.deepEqual(await fingerprint(file), before, 'the reset left it alone');
+          }
+        } else {
+          await app.waitForBoot('main', 'app');
+          const answer = await app.invoke('main', 'get_settings');
+          assert.equal(answer.ok, true, answer.error);
+          assert.equal(answer.value.app_scale, c.appScale);
+          assert.deepEqual(await fingerprint(file), before, 'the start wrote nothing');
+          if (c.removed) {
+            await assert.rejects(lstat(path.join(folder, c.removed)), { code: 'ENOENT' });
+          }
+        }
+      } finally {
+        await app.stop();
+      }
+      try {
+        if (!c.repairable) assert.deepEqual(await fingerprint(file), before, 'the path after the program ended');
+      } finally {
+        await home.dispose();
+      }
+    });
+  }
+});
