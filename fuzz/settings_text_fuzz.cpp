@@ -21,8 +21,12 @@ namespace {
 
 const std::filesystem::path& settings_file() {
   static const std::filesystem::path path = [] {
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("vellumio-fuzz-settings-" + std::to_string(::getpid()));
+    // A memory-backed folder when there is one: a file write per input on a
+    // real disk would halve the rate.
+    std::error_code error;
+    auto base = std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                                 : std::filesystem::temp_directory_path();
+    auto folder = base / ("vellumio-fuzz-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     static const std::filesystem::path to_remove = folder;
     std::atexit([] {
