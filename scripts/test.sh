@@ -116,6 +116,34 @@ else
   add_counts 0 1
 fi
 
+# Each fuzz target runs 20 s from its seeds plus what earlier runs found; one
+# pass or one fail per target. A failing input is kept as build-logs/fuzz-*.
+step "fuzzing (libFuzzer under AddressSanitizer + UndefinedBehaviorSanitizer)"
+if build fuzz; then
+  fuzz_pids=()
+  fuzz_targets=(page_message settings_text settings_patch accelerator)
+  for target in "${fuzz_targets[@]}"; do
+    dict=fuzz/json.dict
+    [ "$target" = accelerator ] && dict=fuzz/accelerator.dict
+    mkdir -p "build-fuzz/corpus/$target"
+    build-fuzz/fuzz/fuzz_"$target" -dict="$dict" -max_total_time=20 -rss_limit_mb=2048 -timeout=5 \
+      -artifact_prefix="$log_dir/fuzz-$target-" "build-fuzz/corpus/$target" "fuzz/corpus/$target" \
+      >"$log_dir/fuzz-$target.log" 2>&1 &
+    fuzz_pids+=($!)
+  done
+  for i in "${!fuzz_targets[@]}"; do
+    if wait "${fuzz_pids[$i]}"; then
+      echo "fuzz_${fuzz_targets[$i]}: $(grep -E '^Done [0-9]+ runs' "$log_dir/fuzz-${fuzz_targets[$i]}.log")"
+      add_counts 1 0
+    else
+      echo "fuzz_${fuzz_targets[$i]} FAILED:"; tail -n 60 "$log_dir/fuzz-${fuzz_targets[$i]}.log"
+      add_counts 0 1
+    fi
+  done
+else
+  add_counts 0 1
+fi
+
 echo
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
