@@ -81,6 +81,29 @@ TEST(SettingsText, ErrorTextsAreTheReadersMessageAndPosition) {
   ASSERT_TRUE(at_limit.ok()) << at_limit.error();
 }
 
+// Found by fuzzing: every reader error that quotes a long token, not only an
+// unfinished text, once reached a recursive rewrite of the message.
+TEST(SettingsText, LongTokensInAnyReaderErrorGiveAShortMessage) {
+  const std::string long_text(30000, 'y');
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"raw control character in a long text", "{\"theme\":\"" + long_text + "\x01\"}"},
+      {"raw line end in a long key", "{\"" + long_text + "\n\": 1}"},
+      {"lone surrogate after a long text", "{\"theme\":\"" + long_text + "\\ud800\"}"},
+      {"invalid literal of a long token", "{\"theme\": " + long_text + "}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parse_settings_text(c.text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_LT(parsed.error().size(), 400u) << parsed.error().substr(0, 200);
+    EXPECT_NE(parsed.error().find(" at line "), std::string::npos) << parsed.error().substr(0, 200);
+  }
+}
+
 TEST(SettingsText, TheWriterRefusesWhatTheReaderWouldRefuse) {
   json settings = json::object();
   settings["a"] = json::parse(nested(31));
