@@ -27,13 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::golden_defaults;
 using testing::read_text;
 using testing::TempFolder;
 using testing::write_text;
 
-std::string golden_defaults() {
-  return read_text(fs::path(VELLUMIO_SOURCE_DIR) / "tests/unit/fixtures/default_settings.json");
-}
 
 // Everything about an entry a save or a reset could change: its type, where
 // a link points, the bytes of a file (a link's target's too) and the

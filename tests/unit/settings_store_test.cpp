@@ -35,13 +35,11 @@ using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::StartsWith;
 using testing::read_json;
+using testing::golden_defaults;
 using testing::read_text;
 using testing::TempFolder;
 using testing::write_text;
 
-std::string golden_defaults() {
-  return read_text(fs::path(VELLUMIO_SOURCE_DIR) / "tests/unit/fixtures/default_settings.json");
-}
 
 TEST(SettingsDefaults, WrittenFormEqualsTheGoldenFile) {
   auto text = write_settings_text(default_settings());
