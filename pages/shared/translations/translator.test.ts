@@ -222,6 +222,13 @@ describe("createTranslator", () => {
     expect(createTranslator(code)(key, values)).toBe(expected);
   });
 
+  it("leaves a placeholder alone when its value is undefined", () => {
+    const values = { version: undefined, current: "1.0" } as unknown as Record<string, string>;
+    expect(createTranslator("en")("update.check.available", values)).toBe(
+      "New version {version} is available for download.",
+    );
+  });
+
   it("leaves placeholders alone when no values are given", () => {
     expect(createTranslator("en")("settings.appScale.desc")).toBe("Shortcut: {cmd} + and {cmd} -");
   });

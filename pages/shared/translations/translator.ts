@@ -65,6 +65,10 @@ export function createTranslator(code: string): Translator {
     let text = textIn(table, key) ?? textIn(TRANSLATIONS.en, key) ?? key;
     if (values !== undefined) {
       for (const [name, value] of Object.entries(values)) {
+        // A value the caller does not have leaves its placeholder showing.
+        if (value === undefined) {
+          continue;
+        }
         // split/join rather than a regular expression: names and values are
         // taken literally, "$&" in a value included.
         text = text.split(`{${name}}`).join(String(value));

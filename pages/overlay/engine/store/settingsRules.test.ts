@@ -21,6 +21,16 @@ describe("number rules", () => {
     [500, 200],
     [10, 50],
     ["120", 120],
+    // Not numbers, though Number() would read them as 0 or 1.
+    ["", 100],
+    ["  ", 100],
+    [true, 100],
+    [false, 100],
+    [[], 100],
+    [[120], 100],
+    [{}, 100],
+    [Number.POSITIVE_INFINITY, 200],
+    [Number.NEGATIVE_INFINITY, 50],
   ])("nearestAppScale(%s) is %s", (value, expected) => {
     expect(nearestAppScale(value)).toBe(expected);
   });
@@ -31,6 +41,12 @@ describe("number rules", () => {
     [0, 72, 1],
     [150, 72, 72],
     [150, 200, 150],
+    ["", 72, 8],
+    [true, 72, 8],
+    [[], 72, 8],
+    [[30], 72, 8],
+    ["30", 72, 30],
+    [Number.POSITIVE_INFINITY, 72, 72],
   ])("clampStrokeWidth(%s, %s) is %s", (value, max, expected) => {
     expect(clampStrokeWidth(value, max)).toBe(expected);
   });

@@ -12,8 +12,14 @@ export const MAX_STROKE_WIDTH_LIMIT = 200;
 export const LANGUAGE_CODES = ["en", "pt", "es", "fr", "de", "zh", "ja", "ko", "ru", "ar"];
 export const ORIENTATIONS = ["horizontal", "vertical", "panel", "wheel"] as const;
 
+// A number, or a text that spells one. Anything else (an empty text,
+// booleans, arrays, objects) is not a number, though Number() would make 0
+// or 1 of it.
 function asNumber(value: unknown): number {
-  return typeof value === "number" ? value : Number(value);
+  if (typeof value === "number") {
+    return value;
+  }
+  return typeof value === "string" && value.trim() !== "" ? Number(value) : Number.NaN;
 }
 
 // Ties go to the lower step, since the steps are tried in rising order.
@@ -22,9 +28,11 @@ export function nearestAppScale(value: unknown): number {
   if (value === null || value === undefined || Number.isNaN(n)) {
     return 100;
   }
+  // Clamped first: every step is equally far from an infinite value.
+  const target = Math.min(200, Math.max(50, n));
   let best = 50;
   for (const step of APP_SCALE_STEPS) {
-    if (Math.abs(step - n) < Math.abs(best - n)) {
+    if (Math.abs(step - target) < Math.abs(best - target)) {
       best = step;
     }
   }
