@@ -8,31 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lib/unique_fd.hpp"
+
 namespace vellumio {
 namespace {
 
 Error os_error(const std::string& what, int code) {
   return make_error(what + ": " + std::strerror(code) + " (os error " + std::to_string(code) + ")");
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release_close() {
-    int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
 
 bool write_all(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -51,18 +34,18 @@ bool write_all(int fd, const char* data, size_t size) {
 
 Status copy_file_no_overwrite(const std::filesystem::path& from,
                               const std::filesystem::path& to) {
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return os_error("cannot open " + from.string(), errno);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0) return os_error("cannot read " + from.string(), errno);
   if (!S_ISREG(info.st_mode)) return make_error(from.string() + " is not a regular file");
 
-  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777));
+  UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777));
   if (out.get() < 0) return os_error("cannot create " + to.string(), errno);
 
   auto fail = [&](const std::string& what, int code) {
     int saved = code;
-    out.release_close();
+    out.close_now();
     ::unlink(to.c_str());
     return os_error(what, saved);
   };
@@ -78,8 +61,7 @@ Status copy_file_no_overwrite(const std::filesystem::path& from,
       return fail("cannot write " + to.string(), errno);
     }
   }
-  if (out.release_close() != 0) {
-    int code = errno;
+  if (int code = out.close_now(); code != 0) {
     ::unlink(to.c_str());
     return os_error("cannot write " + to.string(), code);
   }

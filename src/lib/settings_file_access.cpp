@@ -12,32 +12,12 @@
 #include <system_error>
 
 #include "lib/settings_json.hpp"
+#include "lib/unique_fd.hpp"
 
 namespace vellumio {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Closes the descriptor on every path out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and answers the error of close, which can report a failed write.
-  int close_now() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 // The error for an entry that is not a regular file; a folder keeps the
 // system's own text, which users already meet when they open one as a file.
@@ -68,7 +48,7 @@ Result<std::optional<std::string>> read_settings_file(const fs::path& path) {
   if (::lstat(path.c_str(), &entry) != 0) return std::optional<std::string>();
 
   // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return make_error(io_error_text(errno));
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0) return make_error(io_error_text(errno));
@@ -120,7 +100,7 @@ Status write_settings_file(const fs::path& target, const std::string& text) {
   if (::lstat(temporary.c_str(), &leftover) == 0 && S_ISREG(leftover.st_mode)) {
     (void)::unlink(temporary.c_str());
   }
-  FileDescriptor fd(
+  UniqueFd fd(
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (fd.get() < 0) return make_error(io_error_text(errno));
   auto fail = [&](int code) {
