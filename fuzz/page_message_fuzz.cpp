@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/command_args.hpp"
-#include "lib/command_table.hpp"
+#include "channel/command_args.hpp"
+#include "channel/command_table.hpp"
 #include "platform/gtk/page_message.hpp"
 
 using namespace vellumio;

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/settings_effective_configuration.hpp"
-#include "lib/settings_json.hpp"
-#include "lib/settings_patch.hpp"
-#include "lib/settings_store.hpp"
+#include "settings/settings_effective_configuration.hpp"
+#include "settings/settings_json.hpp"
+#include "settings/settings_patch.hpp"
+#include "settings/settings_store.hpp"
 
 using namespace vellumio;
 using nlohmann::json;

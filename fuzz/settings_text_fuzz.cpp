@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/settings_json.hpp"
-#include "lib/settings_store.hpp"
+#include "settings/settings_json.hpp"
+#include "settings/settings_store.hpp"
 
 using namespace vellumio;
 

@@ -1,4 +1,4 @@
 // The process entry: everything starts in run_app.
-#include "lib/run_app.hpp"
+#include "app/run_app.hpp"
 
 int main() { vellumio::program_entry(); }

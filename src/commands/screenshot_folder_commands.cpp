@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "lib/settings_store.hpp"
+#include "settings/settings_store.hpp"
 #include "system/screenshot_folder.hpp"
 
 namespace vellumio::commands {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "lib/settings_effective_configuration.hpp"
-#include "lib/settings_patch.hpp"
-#include "lib/settings_schema.hpp"
-#include "lib/settings_store.hpp"
-#include "lib/settings_view.hpp"
+#include "settings/settings_effective_configuration.hpp"
+#include "settings/settings_patch.hpp"
+#include "settings/settings_schema.hpp"
+#include "settings/settings_store.hpp"
+#include "settings/settings_view.hpp"
 #include "system/settings_refresh.hpp"
 
 namespace vellumio::commands {

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/app_state.hpp"
-#include "lib/command_call.hpp"
+#include "state/app_state.hpp"
+#include "channel/command_call.hpp"
 #include "platform/result.hpp"
 #include "platform/shell.hpp"
 

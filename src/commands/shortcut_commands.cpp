@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "lib/settings_store.hpp"
-#include "lib/settings_view.hpp"
+#include "settings/settings_store.hpp"
+#include "settings/settings_view.hpp"
 #include "system/global_shortcut.hpp"
 #include "system/settings_refresh.hpp"
 

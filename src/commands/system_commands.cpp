@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app_identity.hpp"
-#include "lib/settings_view.hpp"
-#include "lib/utf8.hpp"
+#include "settings/settings_view.hpp"
+#include "support/utf8.hpp"
 
 namespace vellumio::commands {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/command_call.hpp"
+#include "channel/command_call.hpp"
 #include "platform/result.hpp"
 
 namespace vellumio::commands {

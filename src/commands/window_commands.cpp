@@ -1,7 +1,7 @@
 // Window commands of the pages.
 #include "commands/window_commands.hpp"
 
-#include "lib/stderr_line.hpp"
+#include "support/stderr_line.hpp"
 #include "system/main_window.hpp"
 #include "system/settings_window.hpp"
 

@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/app_state.hpp"
-#include "lib/settings_store.hpp"
+#include "state/app_state.hpp"
+#include "settings/settings_store.hpp"
 #include "system/main_window.hpp"
 
 namespace vellumio {

@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/app_state.hpp"
-#include "lib/events.hpp"
+#include "state/app_state.hpp"
+#include "channel/events.hpp"
 #include "system/settings_window.hpp"
 
 namespace vellumio {

@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "lib/settings_store.hpp"
+#include "settings/settings_store.hpp"
 
 namespace vellumio {
 namespace {

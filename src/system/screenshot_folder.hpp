@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/result.hpp"
 #include "platform/shell.hpp"
 

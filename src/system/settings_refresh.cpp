@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/events.hpp"
-#include "lib/settings_store.hpp"
-#include "lib/settings_view.hpp"
-#include "lib/stderr_line.hpp"
+#include "channel/events.hpp"
+#include "settings/settings_store.hpp"
+#include "settings/settings_view.hpp"
+#include "support/stderr_line.hpp"
 #include "system/global_shortcut.hpp"
 #include "system/main_window.hpp"
 #include "system/settings_window.hpp"

@@ -4,7 +4,7 @@
 // reset routine shared by reset_to_originals and the tray's reset item.
 #pragma once
 
-#include "lib/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/result.hpp"
 #include "platform/shell.hpp"
 

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "lib/app_state.hpp"
-#include "lib/error_reporting.hpp"
-#include "lib/events.hpp"
-#include "lib/stderr_line.hpp"
+#include "state/app_state.hpp"
+#include "error_reporting/error_reporting.hpp"
+#include "channel/events.hpp"
+#include "support/stderr_line.hpp"
 #include "system/main_window.hpp"
 
 namespace vellumio {

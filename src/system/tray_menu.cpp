@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/app_context.hpp"
-#include "lib/app_state.hpp"
-#include "lib/settings_store.hpp"
-#include "lib/settings_view.hpp"
-#include "lib/stderr_line.hpp"
+#include "state/app_context.hpp"
+#include "state/app_state.hpp"
+#include "settings/settings_store.hpp"
+#include "settings/settings_view.hpp"
+#include "support/stderr_line.hpp"
 #include "system/main_window.hpp"
 #include "system/settings_refresh.hpp"
 #include "system/settings_window.hpp"

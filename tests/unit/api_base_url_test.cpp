@@ -1,5 +1,5 @@
 // The web service's base address, and the UTF-8 rule it relies on.
-#include "lib/api_base_url.hpp"
+#include "app/api_base_url.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app_identity.hpp"
-#include "lib/utf8.hpp"
+#include "support/utf8.hpp"
 
 namespace vellumio {
 namespace {

@@ -1,6 +1,6 @@
 // The build-time context: identity, content security policy and the default
 // window icon decoded from the embedded PNG.
-#include "lib/app_context.hpp"
+#include "state/app_context.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

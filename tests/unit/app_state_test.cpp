@@ -1,6 +1,6 @@
 // AppState: the registry lookup, and how this layer's users react to a
 // missing state or a poisoned lock.
-#include "lib/app_state.hpp"
+#include "state/app_state.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/dispatcher.hpp"
+#include "dispatch/dispatcher.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 #include "system/main_window.hpp"

@@ -1,6 +1,6 @@
 // The command table: the 37 names in the pages' order, which take the state,
 // which run as tasks, and each command's argument list.
-#include "lib/command_table.hpp"
+#include "channel/command_table.hpp"
 
 #include <gtest/gtest.h>
 

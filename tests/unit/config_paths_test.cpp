@@ -1,6 +1,6 @@
 // Settings path resolution and the one-time legacy migration, on real
 // temporary folders.
-#include "lib/config_paths.hpp"
+#include "app/config_paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "lib/file_copy.hpp"
+#include "support/file_copy.hpp"
 #include "platform/fake/fake_facilities.hpp"
 
 namespace vellumio {

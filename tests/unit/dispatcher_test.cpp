@@ -1,6 +1,6 @@
 // The dispatcher: exact names, extraction order and type rules, answer
 // encoding, tasks, the exception boundary; quit_app and the second start.
-#include "lib/dispatcher.hpp"
+#include "dispatch/dispatcher.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "lib/command_handlers.hpp"
-#include "lib/command_table.hpp"
-#include "lib/second_instance.hpp"
-#include "lib/shell_errors.hpp"
+#include "dispatch/command_handlers.hpp"
+#include "channel/command_table.hpp"
+#include "app/second_instance.hpp"
+#include "channel/shell_errors.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 

@@ -1,4 +1,4 @@
-#include "lib/error_reporting.hpp"
+#include "error_reporting/error_reporting.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "app_identity.hpp"
-#include "lib/error_reporting/crash_handlers.hpp"
-#include "lib/error_reporting/dsn.hpp"
-#include "lib/error_reporting/event.hpp"
-#include "lib/error_reporting/network_settings.hpp"
-#include "lib/error_reporting/transport.hpp"
+#include "error_reporting/crash_handlers.hpp"
+#include "error_reporting/dsn.hpp"
+#include "error_reporting/event.hpp"
+#include "error_reporting/network_settings.hpp"
+#include "error_reporting/transport.hpp"
 #include "support/fake_http_server.hpp"
 
 namespace vellumio::error_reporting {

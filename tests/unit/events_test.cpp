@@ -1,5 +1,5 @@
 // The event-name rule and the checked emit.
-#include "lib/events.hpp"
+#include "channel/events.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_state.hpp"
-#include "lib/dispatcher.hpp"
+#include "state/app_state.hpp"
+#include "dispatch/dispatcher.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 

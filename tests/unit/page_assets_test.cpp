@@ -1,6 +1,6 @@
 // The embedded page store and the answers to the web views' requests: first
 // on a small table built here, then on the table the build really packed.
-#include "lib/page_assets.hpp"
+#include "page_assets/page_assets.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_context.hpp"
+#include "state/app_context.hpp"
 #include "support/brotli_fixture.hpp"
 
 namespace vellumio {

@@ -1,6 +1,6 @@
 // Routing of page calls: the origin rule, built-in commands behind the
 // grant, and the program's commands through the dispatcher.
-#include "lib/page_call_router.hpp"
+#include "dispatch/page_call_router.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/shell_errors.hpp"
+#include "channel/shell_errors.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 

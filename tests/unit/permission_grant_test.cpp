@@ -1,6 +1,6 @@
 // The permission grant: own origin, granted windows, granted built-in
 // commands and the opener's URL rule.
-#include "lib/permission_grant.hpp"
+#include "dispatch/permission_grant.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // PoisonableMutex: an exception leaving the critical section poisons the lock
 // for good; later holders still get the value and see the mark.
-#include "lib/poisonable_mutex.hpp"
+#include "support/poisonable_mutex.hpp"
 
 #include <gtest/gtest.h>
 

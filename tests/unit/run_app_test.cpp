@@ -1,7 +1,7 @@
 // The testable parts of the process start: error-reporting options, the
 // shell's options, the set-up failure message, the shortcut handler and the
 // large-stack thread for the generated context.
-#include "lib/run_app.hpp"
+#include "app/run_app.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "app_identity.hpp"
-#include "lib/sized_thread.hpp"
+#include "support/sized_thread.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fixtures/settings_fixture.hpp"
-#include "lib/dispatcher.hpp"
-#include "lib/settings_store.hpp"
-#include "lib/settings_view.hpp"
+#include "dispatch/dispatcher.hpp"
+#include "settings/settings_store.hpp"
+#include "settings/settings_view.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 

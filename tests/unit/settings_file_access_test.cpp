@@ -2,7 +2,7 @@
 // (missing, a file, a FIFO, links that work, dangle or loop, a folder): what a
 // load answers, what a save and a reset do, and what the path is afterwards.
 // Then the leftovers of a killed save beside it.
-#include "lib/settings_file_access.hpp"
+#include "settings/settings_file_access.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "fixtures/settings_fixture.hpp"
-#include "lib/settings_store.hpp"
+#include "settings/settings_store.hpp"
 
 namespace vellumio {
 namespace {

@@ -1,15 +1,15 @@
 // The settings file's reader on broken and hostile texts: the exact error
 // texts, a bounded excerpt of a long token, a nesting limit instead of a
 // crash, and a load that leaves such a file as it was.
-#include "lib/settings_json.hpp"
+#include "settings/settings_json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fixtures/settings_fixture.hpp"
-#include "lib/json_limits.hpp"
-#include "lib/settings_store.hpp"
+#include "support/json_limits.hpp"
+#include "settings/settings_store.hpp"
 
 namespace vellumio {
 namespace {

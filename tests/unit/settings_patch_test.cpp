@@ -1,11 +1,11 @@
 // The patch rules and the effective configuration, as tables of cases.
-#include "lib/settings_patch.hpp"
+#include "settings/settings_patch.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "lib/settings_store.hpp"
+#include "settings/settings_store.hpp"
 
 namespace vellumio {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fixtures/settings_fixture.hpp"
-#include "lib/settings_store.hpp"
-#include "lib/settings_view.hpp"
+#include "settings/settings_store.hpp"
+#include "settings/settings_view.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "system/tray_menu.hpp"
 

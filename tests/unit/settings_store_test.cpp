@@ -1,7 +1,7 @@
 // The settings store: defaults and the written form, loading with the merge
 // and its error texts, atomic saves, serialised updates, and a writer killed
 // in the middle of a save.
-#include "lib/settings_store.hpp"
+#include "settings/settings_store.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "fixtures/settings_fixture.hpp"
-#include "lib/settings_json.hpp"
-#include "lib/settings_schema.hpp"
+#include "settings/settings_json.hpp"
+#include "settings/settings_schema.hpp"
 
 extern char** environ;
 

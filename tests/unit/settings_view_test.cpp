@@ -1,13 +1,13 @@
 // The settings view, the settings page configuration with its pending tab,
 // and the system language tag.
-#include "lib/settings_view.hpp"
+#include "settings/settings_view.hpp"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "fixtures/settings_fixture.hpp"
-#include "lib/settings_store.hpp"
+#include "settings/settings_store.hpp"
 #include "platform/fake/fake_shell.hpp"
 
 namespace vellumio {

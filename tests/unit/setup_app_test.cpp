@@ -1,6 +1,6 @@
 // The set-up hook: its steps in order, which failures stop it, and the
 // monitor the overlay covers.
-#include "lib/setup_app.hpp"
+#include "app/setup_app.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app_identity.hpp"
-#include "lib/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/fake/fake_shell.hpp"
 
 namespace vellumio {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fixtures/settings_fixture.hpp"
-#include "lib/dispatcher.hpp"
+#include "dispatch/dispatcher.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 

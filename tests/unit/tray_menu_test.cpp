@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fixtures/settings_fixture.hpp"
-#include "lib/settings_store.hpp"
+#include "settings/settings_store.hpp"
 #include "platform/fake/fake_shell.hpp"
 
 namespace vellumio {

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/json_limits.hpp"
+#include "support/json_limits.hpp"
 
 namespace vellumio::platform::gtk {
 

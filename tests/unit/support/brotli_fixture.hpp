@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/page_assets.hpp"
+#include "page_assets/page_assets.hpp"
 
 namespace vellumio::test_support {
 

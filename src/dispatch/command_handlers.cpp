@@ -1,0 +1,72 @@
+// The wiring of command names to handlers. A command family adds its
+// handlers here when it lands; names without a handler answer the
+// not-available text instead of pretending to work.
+#include "dispatch/command_handlers.hpp"
+
+#include <array>
+#include <utility>
+
+#include "commands/screenshot_folder_commands.hpp"
+#include "commands/settings_commands.hpp"
+#include "commands/shortcut_commands.hpp"
+#include "commands/system_commands.hpp"
+#include "commands/window_commands.hpp"
+
+namespace vellumio {
+namespace {
+
+using HandlerFn = Result<nlohmann::json> (*)(CommandCall&);
+
+// Unsized, so that each command family adds only its own lines.
+constexpr std::pair<std::string_view, HandlerFn> kHandlers[] = {
+    {"hide_app", &commands::hide_app},
+    {"quit_app", &commands::quit_app},
+    {"open_settings", &commands::open_settings},
+    {"settings_close_window", &commands::settings_close_window},
+    // settings
+    {"get_settings", &commands::get_settings},
+    {"set_settings", &commands::set_settings},
+    {"get_configuration", &commands::get_configuration},
+    {"set_show_drawing_border", &commands::set_show_drawing_border},
+    {"set_show_whiteboard", &commands::set_show_whiteboard},
+    {"set_whiteboard_style", &commands::set_whiteboard_style},
+    {"set_whiteboard_background_color", &commands::set_whiteboard_background_color},
+    {"set_whiteboard_pattern_color", &commands::set_whiteboard_pattern_color},
+    {"set_whiteboard_pattern_style", &commands::set_whiteboard_pattern_style},
+    {"set_toolbar_background_color", &commands::set_toolbar_background_color},
+    {"set_toolbar_orientation", &commands::set_toolbar_orientation},
+    {"set_magnetic_border", &commands::set_magnetic_border},
+    {"set_theme", &commands::set_theme},
+    {"set_language", &commands::set_language},
+    {"set_app_scale", &commands::set_app_scale},
+    {"set_max_stroke_width", &commands::set_max_stroke_width},
+    {"reset_custom_colors", &commands::reset_custom_colors},
+    {"set_toolbar_item", &commands::set_toolbar_item},
+    {"reset_toolbar_items", &commands::reset_toolbar_items},
+    {"reset_to_originals", &commands::reset_to_originals},
+    {"set_launch_on_login", &commands::set_launch_on_login},
+    // system
+    {"get_app_version", &commands::get_app_version},
+    {"get_system_language", &commands::get_system_language},
+    {"get_system_fonts", &commands::get_system_fonts},
+    {"open_external_url", &commands::open_external_url},
+    {"startup_metric", &commands::startup_metric},
+    // shortcuts
+    {"can_register_shortcut", &commands::can_register_shortcut},
+    {"set_shortcut", &commands::set_shortcut},
+    {"reset_shortcuts_tab", &commands::reset_shortcuts_tab},
+    // screenshot folder
+    {"get_screenshot_folder", &commands::get_screenshot_folder},
+    {"set_screenshot_folder", &commands::set_screenshot_folder},
+};
+
+}  // namespace
+
+CommandHandler command_handler(std::string_view name) {
+  for (const auto& [handled, fn] : kHandlers) {
+    if (handled == name) return fn;
+  }
+  return {};
+}
+
+}  // namespace vellumio

@@ -1,0 +1,43 @@
+// EffectiveConfiguration: the lists of valid values and the maximum stroke
+// width derived from the settings, and the lookups that the patch rules and
+// the settings view share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "state/app_state.hpp"
+#include "platform/result.hpp"
+
+namespace vellumio {
+
+inline constexpr std::uint32_t kMaxStrokeWidthMin = 72;
+inline constexpr std::uint32_t kMaxStrokeWidthMax = 200;
+
+struct EffectiveConfiguration {
+  std::array<std::string_view, 10> tools{"select", "pen",       "highlighter", "line",  "arrow",
+                                         "rectangle", "oval",  "text",        "laser", "eraser"};
+  std::array<std::uint32_t, 7> color_indices{0, 1, 2, 3, 4, 5, 6};
+  std::array<std::uint32_t, 4> width_indices{0, 1, 2, 3};
+  std::array<std::string_view, 10> languages{"en", "pt", "es", "fr", "de",
+                                             "zh", "ja", "ko", "ru", "ar"};
+  std::uint32_t max_stroke_width = kMaxStrokeWidthMin;  // 72..200
+};
+
+// The record for loaded settings: `max_stroke_width` read as 72..200.
+EffectiveConfiguration effective_configuration_of(const nlohmann::json& settings);
+
+// Loads the settings and builds the record, or the load's error text.
+Result<EffectiveConfiguration> effective_configuration(const AppState& state);
+
+std::string allowed_tool_or_pen(const std::string& candidate, const EffectiveConfiguration& config);
+std::uint32_t allowed_color_index(std::uint32_t candidate, const EffectiveConfiguration& config);
+std::uint32_t allowed_width_index(std::uint32_t candidate, const EffectiveConfiguration& config);
+std::string allowed_language_or_auto(const std::string& candidate,
+                                     const EffectiveConfiguration& config);
+
+}  // namespace vellumio
