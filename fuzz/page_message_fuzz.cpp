@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CommandArgs& values = read.value();
     for (const ArgRule& rule : entry->args) {
       switch (rule.type) {
-        case ArgType::Text: (void)values.text(rule.member); break;
-        case ArgType::OptionalText: (void)values.optional_text(rule.member); break;
-        case ArgType::Bool: (void)values.boolean(rule.member); break;
-        case ArgType::Integer: (void)values.integer(rule.member); break;
-        case ArgType::Json: (void)values.json_value(rule.member).dump(); break;
+        case ArgType::Text: (void)values.text(rule); break;
+        case ArgType::OptionalText: (void)values.optional_text(rule); break;
+        case ArgType::Bool: (void)values.boolean(rule); break;
+        case ArgType::Integer: (void)values.integer(rule); break;
+        case ArgType::Json: (void)values.json_value(rule).dump(); break;
       }
     }
   } else if (read.error().empty()) {

@@ -11,7 +11,8 @@ function forbidImports(regex, message) {
 }
 
 export default defineConfig([
-  globalIgnores(["dist/", "node_modules/", "test-output/"]),
+  // The generated contract module is checked by the type checker alone.
+  globalIgnores(["dist/", "node_modules/", "test-output/", "shared/bridge/contract.gen.ts"]),
   js.configs.recommended,
   tseslint.configs.strict,
   reactHooks.configs.flat["recommended-latest"],
@@ -20,7 +21,7 @@ export default defineConfig([
     languageOptions: { globals: globals.browser },
   },
   {
-    files: ["*.config.{js,ts}", "tests/**", "**/*.test.{ts,tsx}"],
+    files: ["*.config.{js,ts}", "scripts/**", "tests/**", "**/*.test.{ts,tsx}"],
     languageOptions: { globals: globals.node },
   },
   {

@@ -18,12 +18,26 @@ if (typeof window !== "undefined") {
   window.electronAPI = electronAPI;
 }
 
-export { COMMAND_NAMES, EVENT_NAMES } from "./bridge/names";
-export type { CommandName, EventName } from "./bridge/names";
+export {
+  COMMAND_NAMES,
+  EVENT_NAMES,
+  LANGUAGE_CODES,
+  PAGE_DEFAULT_KEYS,
+  SETTINGS_KEYS,
+  TOOL_IDS,
+  TOOLBAR_ITEM_KEYS,
+} from "./bridge/contract.gen";
+export type { CommandName, EventName, LanguageCode, ToolId } from "./bridge/contract.gen";
 export { listenToEvent } from "./bridge/electronApi";
 export type {
+  CommandAnswers,
+  CommandRequests,
   ElectronApi,
+  PageConfiguration,
+  Settings,
+  SettingsKey,
   SettingsPayload,
+  SettingsView,
   Subscribe,
   SubscriptionName,
   Unsubscribe,

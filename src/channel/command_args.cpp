@@ -61,28 +61,35 @@ void CommandArgs::add(std::string_view member, ArgValue value) {
   values_.emplace_back(std::string(member), std::move(value));
 }
 
-const ArgValue& CommandArgs::find(std::string_view member) const {
-  for (const auto& [name, value] : values_) {
-    if (name == member) return value;
+const ArgValue& CommandArgs::find(const ArgRule& rule, ArgType asked) const {
+  if (rule.type != asked) {
+    throw std::logic_error("argument " + std::string(rule.member) + " read with another type");
   }
-  throw std::out_of_range("no argument named " + std::string(member));
+  for (const auto& [name, value] : values_) {
+    if (name == rule.member && value.index() == static_cast<std::size_t>(asked)) return value;
+  }
+  throw std::out_of_range("no argument named " + std::string(rule.member));
 }
 
-const std::string& CommandArgs::text(std::string_view member) const {
-  return std::get<0>(find(member));
+const std::string& CommandArgs::text(const ArgRule& rule) const {
+  return std::get<0>(find(rule, ArgType::Text));
 }
 
-const std::optional<std::string>& CommandArgs::optional_text(std::string_view member) const {
-  return std::get<1>(find(member));
+const std::optional<std::string>& CommandArgs::optional_text(const ArgRule& rule) const {
+  return std::get<1>(find(rule, ArgType::OptionalText));
 }
 
-bool CommandArgs::boolean(std::string_view member) const { return std::get<2>(find(member)); }
-
-std::int64_t CommandArgs::integer(std::string_view member) const {
-  return std::get<3>(find(member));
+bool CommandArgs::boolean(const ArgRule& rule) const {
+  return std::get<2>(find(rule, ArgType::Bool));
 }
 
-const json& CommandArgs::json_value(std::string_view member) const { return std::get<4>(find(member)); }
+std::int64_t CommandArgs::integer(const ArgRule& rule) const {
+  return std::get<3>(find(rule, ArgType::Integer));
+}
+
+const json& CommandArgs::json_value(const ArgRule& rule) const {
+  return std::get<4>(find(rule, ArgType::Json));
+}
 
 Result<CommandArgs> read_arguments(std::string_view command, std::span<const ArgRule> rules,
                                    std::string_view args_json) {

@@ -27,21 +27,22 @@ using ArgValue =
 Result<ArgValue> read_argument(std::string_view command, const ArgRule& rule,
                                const nlohmann::json& args);
 
-// The arguments of one call, by member name. Asking for a member the table
-// does not list for the command, or with another type, throws: that is a
-// handler bug, which the dispatcher turns into an error answer.
+// The arguments of one call, asked for by the table's rules
+// (command_args::kBoolValue, ...). Asking for a rule the table does not list
+// for the command, or through the accessor of another type, throws: that is
+// a handler bug, which the dispatcher turns into an error answer.
 class CommandArgs {
  public:
   void add(std::string_view member, ArgValue value);
 
-  const std::string& text(std::string_view member) const;
-  const std::optional<std::string>& optional_text(std::string_view member) const;
-  bool boolean(std::string_view member) const;
-  std::int64_t integer(std::string_view member) const;
-  const nlohmann::json& json_value(std::string_view member) const;
+  const std::string& text(const ArgRule& rule) const;
+  const std::optional<std::string>& optional_text(const ArgRule& rule) const;
+  bool boolean(const ArgRule& rule) const;
+  std::int64_t integer(const ArgRule& rule) const;
+  const nlohmann::json& json_value(const ArgRule& rule) const;
 
  private:
-  const ArgValue& find(std::string_view member) const;
+  const ArgValue& find(const ArgRule& rule, ArgType asked) const;
   std::vector<std::pair<std::string, ArgValue>> values_;
 };
 

@@ -1,9 +1,13 @@
-// The table of the program's 37 page commands, in the order of the pages'
-// command-name table: whether each takes the shared state, its arguments
-// (member and type) and whether it runs on the main thread or as a task.
+// The table of the program's page commands, in the order of the pages'
+// command-name table: the name, the page facade's member that sends it,
+// whether it takes the shared state, its arguments (member and type),
+// whether it runs on the main thread or as a task, and what it answers.
+//
+// This table is the one source of the page-native contract: tools/page_contract
+// writes the pages' command names, facade, request and answer types from it.
+// Adding a command means a row here, its handler and its caller.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -25,73 +29,113 @@ struct ArgRule {
 
 enum class RunsOn { MainThread, AsyncTask };
 
+// What a command answers on success, as the page's promise resolves.
+enum class Answer {
+  Null,
+  Text,
+  TextOrNull,
+  Bool,
+  TextList,
+  Object,                     // an object the handler describes
+  Settings,                   // the settings view
+  PageConfiguration,          // the view, the page's defaults and the stroke-width bounds
+  Success,                    // {"success": true}
+  SuccessWithToolbarItems,    // plus "toolbarItems": the stored items
+  SuccessWithMaxStrokeWidth,  // plus "maxStrokeWidth": the stored maximum
+  ShortcutsReset,             // plus the six page-form bindings and "toolbar_items"
+};
+
 struct CommandEntry {
   std::string_view name;
+  std::string_view page_method;  // the facade member that sends it
   bool takes_state;
   std::span<const ArgRule> args;
   RunsOn runs;
+  Answer answer;
+  // The facade swallows a failure: the page's promise resolves with nothing.
+  bool page_ignores_failure = false;
 };
 
+// The argument rules, by what they hold. Handlers read their arguments
+// through these, so a member name is written once.
+namespace command_args {
+inline constexpr ArgRule kNewSettings{"newSettings", ArgType::Json};
+inline constexpr ArgRule kMetric{"metric", ArgType::Json};
+inline constexpr ArgRule kShortcutKey{"key", ArgType::Text};
+inline constexpr ArgRule kTextValue{"value", ArgType::Text};
+inline constexpr ArgRule kOptionalTextValue{"value", ArgType::OptionalText};
+inline constexpr ArgRule kBoolValue{"value", ArgType::Bool};
+inline constexpr ArgRule kIntegerValue{"value", ArgType::Integer};
+inline constexpr ArgRule kUrl{"url", ArgType::Text};
+inline constexpr ArgRule kItemKey{"itemKey", ArgType::Text};
+inline constexpr ArgRule kItemConfig{"itemConfig", ArgType::Json};
+}  // namespace command_args
+
 namespace arg_lists {
-inline constexpr ArgRule kNewSettings[] = {{"newSettings", ArgType::Json}};
-inline constexpr ArgRule kMetric[] = {{"metric", ArgType::Json}};
-inline constexpr ArgRule kKeyOptionalValue[] = {{"key", ArgType::Text},
-                                                {"value", ArgType::OptionalText}};
-inline constexpr ArgRule kTextValue[] = {{"value", ArgType::Text}};
-inline constexpr ArgRule kOptionalTextValue[] = {{"value", ArgType::OptionalText}};
-inline constexpr ArgRule kBoolValue[] = {{"value", ArgType::Bool}};
-inline constexpr ArgRule kIntegerValue[] = {{"value", ArgType::Integer}};
-inline constexpr ArgRule kUrl[] = {{"url", ArgType::Text}};
-inline constexpr ArgRule kToolbarItem[] = {{"itemKey", ArgType::Text},
-                                           {"itemConfig", ArgType::Json}};
+namespace c = command_args;
+inline constexpr ArgRule kNewSettings[] = {c::kNewSettings};
+inline constexpr ArgRule kMetric[] = {c::kMetric};
+inline constexpr ArgRule kKeyOptionalValue[] = {c::kShortcutKey, c::kOptionalTextValue};
+inline constexpr ArgRule kTextValue[] = {c::kTextValue};
+inline constexpr ArgRule kOptionalTextValue[] = {c::kOptionalTextValue};
+inline constexpr ArgRule kBoolValue[] = {c::kBoolValue};
+inline constexpr ArgRule kIntegerValue[] = {c::kIntegerValue};
+inline constexpr ArgRule kUrl[] = {c::kUrl};
+inline constexpr ArgRule kToolbarItem[] = {c::kItemKey, c::kItemConfig};
 }  // namespace arg_lists
 
-inline constexpr std::array<CommandEntry, 37> kCommandTable{{
-    {"hide_app", false, {}, RunsOn::MainThread},
-    {"quit_app", false, {}, RunsOn::MainThread},
-    {"open_settings", false, {}, RunsOn::MainThread},
-    {"get_settings", true, {}, RunsOn::MainThread},
-    {"set_settings", true, arg_lists::kNewSettings, RunsOn::MainThread},
-    {"get_system_language", false, {}, RunsOn::MainThread},
-    {"get_system_fonts", true, {}, RunsOn::MainThread},
-    {"take_screenshot", true, {}, RunsOn::AsyncTask},
-    {"startup_metric", true, arg_lists::kMetric, RunsOn::MainThread},
-    {"get_configuration", true, {}, RunsOn::MainThread},
-    {"settings_close_window", false, {}, RunsOn::MainThread},
-    {"set_shortcut", true, arg_lists::kKeyOptionalValue, RunsOn::MainThread},
-    {"can_register_shortcut", true, arg_lists::kTextValue, RunsOn::MainThread},
-    {"set_launch_on_login", true, arg_lists::kBoolValue, RunsOn::MainThread},
-    {"reset_to_originals", true, {}, RunsOn::MainThread},
-    {"reset_shortcuts_tab", true, {}, RunsOn::MainThread},
-    {"set_show_drawing_border", true, arg_lists::kBoolValue, RunsOn::MainThread},
-    {"set_show_whiteboard", true, arg_lists::kBoolValue, RunsOn::MainThread},
-    {"set_whiteboard_style", true, arg_lists::kTextValue, RunsOn::MainThread},
-    {"set_whiteboard_background_color", true, arg_lists::kTextValue, RunsOn::MainThread},
-    {"set_whiteboard_pattern_color", true, arg_lists::kTextValue, RunsOn::MainThread},
-    {"set_whiteboard_pattern_style", true, arg_lists::kTextValue, RunsOn::MainThread},
-    {"set_toolbar_background_color", true, arg_lists::kOptionalTextValue, RunsOn::MainThread},
-    {"set_toolbar_orientation", true, arg_lists::kTextValue, RunsOn::MainThread},
-    {"set_magnetic_border", true, arg_lists::kBoolValue, RunsOn::MainThread},
-    {"set_theme", true, arg_lists::kTextValue, RunsOn::MainThread},
-    {"set_language", true, arg_lists::kTextValue, RunsOn::MainThread},
-    {"get_app_version", false, {}, RunsOn::MainThread},
-    {"check_for_updates", true, {}, RunsOn::AsyncTask},
-    {"open_external_url", false, arg_lists::kUrl, RunsOn::MainThread},
-    {"get_screenshot_folder", true, {}, RunsOn::MainThread},
-    {"set_screenshot_folder", true, {}, RunsOn::MainThread},
-    {"reset_custom_colors", true, {}, RunsOn::MainThread},
-    {"set_app_scale", true, arg_lists::kIntegerValue, RunsOn::MainThread},
-    {"set_toolbar_item", true, arg_lists::kToolbarItem, RunsOn::MainThread},
-    {"reset_toolbar_items", true, {}, RunsOn::MainThread},
-    {"set_max_stroke_width", true, arg_lists::kIntegerValue, RunsOn::MainThread},
-}};
+namespace command_table_rows {
+using enum Answer;
+using enum RunsOn;
+namespace a = arg_lists;
+inline constexpr CommandEntry kRows[] = {
+    {"hide_app", "invokeHideApp", false, {}, MainThread, Null},
+    {"quit_app", "invokeQuitApp", false, {}, MainThread, Null},
+    {"open_settings", "invokeOpenSettings", false, {}, MainThread, Null},
+    {"get_settings", "invokeGetSettings", true, {}, MainThread, Settings},
+    {"set_settings", "invokeSetSettings", true, a::kNewSettings, MainThread, Null},
+    {"get_system_language", "getSystemLanguage", false, {}, MainThread, Text},
+    {"get_system_fonts", "getSystemFonts", true, {}, MainThread, TextList},
+    {"take_screenshot", "takeScreenshot", true, {}, AsyncTask, Object},
+    {"startup_metric", "reportStartupMetric", true, a::kMetric, MainThread, Null, true},
+    {"get_configuration", "getConfiguration", true, {}, MainThread, PageConfiguration},
+    {"settings_close_window", "closeSettingsWindow", false, {}, MainThread, Null},
+    {"set_shortcut", "setShortcut", true, a::kKeyOptionalValue, MainThread, Success},
+    {"can_register_shortcut", "canRegisterShortcut", true, a::kTextValue, MainThread, Bool},
+    {"set_launch_on_login", "setLaunchOnLogin", true, a::kBoolValue, MainThread, Null},
+    {"reset_to_originals", "resetToOriginals", true, {}, MainThread, Null},
+    {"reset_shortcuts_tab", "resetShortcutsTab", true, {}, MainThread, ShortcutsReset},
+    {"set_show_drawing_border", "setShowDrawingBorder", true, a::kBoolValue, MainThread, Null},
+    {"set_show_whiteboard", "setShowWhiteboard", true, a::kBoolValue, MainThread, Null},
+    {"set_whiteboard_style", "setWhiteboardStyle", true, a::kTextValue, MainThread, Null},
+    {"set_whiteboard_background_color", "setWhiteboardBackgroundColor", true, a::kTextValue,
+     MainThread, Success},
+    {"set_whiteboard_pattern_color", "setWhiteboardPatternColor", true, a::kTextValue, MainThread,
+     Success},
+    {"set_whiteboard_pattern_style", "setWhiteboardPatternStyle", true, a::kTextValue, MainThread,
+     Null},
+    {"set_toolbar_background_color", "setToolbarBackgroundColor", true, a::kOptionalTextValue,
+     MainThread, Null},
+    {"set_toolbar_orientation", "setToolbarOrientation", true, a::kTextValue, MainThread, Null},
+    {"set_magnetic_border", "setMagneticBorder", true, a::kBoolValue, MainThread, Null},
+    {"set_theme", "setTheme", true, a::kTextValue, MainThread, Null},
+    {"set_language", "setLanguage", true, a::kTextValue, MainThread, Success},
+    {"get_app_version", "getVersion", false, {}, MainThread, Text},
+    {"check_for_updates", "checkForUpdates", true, {}, AsyncTask, Object},
+    {"open_external_url", "openExternal", false, a::kUrl, MainThread, Null},
+    {"get_screenshot_folder", "getScreenshotFolder", true, {}, MainThread, Text},
+    {"set_screenshot_folder", "setScreenshotFolder", true, {}, MainThread, TextOrNull},
+    {"reset_custom_colors", "resetCustomColors", true, {}, MainThread, Success},
+    {"set_app_scale", "setAppScale", true, a::kIntegerValue, MainThread, Null},
+    {"set_toolbar_item", "setToolbarItem", true, a::kToolbarItem, MainThread,
+     SuccessWithToolbarItems},
+    {"reset_toolbar_items", "resetToolbarItems", true, {}, MainThread, SuccessWithToolbarItems},
+    {"set_max_stroke_width", "setMaxStrokeWidth", true, a::kIntegerValue, MainThread,
+     SuccessWithMaxStrokeWidth},
+};
+}  // namespace command_table_rows
 
-// The 37 names alone, in table order: what the pages' table must equal.
-inline constexpr std::array<std::string_view, kCommandTable.size()> kCommandNames = [] {
-  std::array<std::string_view, kCommandTable.size()> names{};
-  for (std::size_t i = 0; i < kCommandTable.size(); ++i) names[i] = kCommandTable[i].name;
-  return names;
-}();
+inline constexpr std::span<const CommandEntry> kCommandTable{command_table_rows::kRows};
 
 // The entry whose name equals `name` byte for byte, or null.
 const CommandEntry* find_command(std::string_view name);

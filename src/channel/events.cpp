@@ -16,9 +16,9 @@ bool is_valid_event_name(std::string_view name) {
 }
 
 Status emit_event_to_label(platform::Shell& shell, const std::string& label,
-                           const std::string& name, const std::string& payload_json) {
+                           std::string_view name, const std::string& payload_json) {
   if (!is_valid_event_name(name)) return make_error(shell_errors::invalid_event_name(name));
-  return shell.emit(label, name, payload_json);
+  return shell.emit(label, std::string(name), payload_json);
 }
 
 }  // namespace vellumio

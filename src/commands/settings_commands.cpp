@@ -61,64 +61,64 @@ Result<json> get_configuration(CommandCall& call) {
 }
 
 Result<json> set_settings(CommandCall& call) {
-  if (auto updated = update_settings(*call.state, call.args.json_value("newSettings")); !updated) {
+  if (auto updated = update_settings(*call.state, call.args.json_value(command_args::kNewSettings)); !updated) {
     return make_error(updated.error());
   }
   return json();
 }
 
 Result<json> set_show_drawing_border(CommandCall& call) {
-  return store_and_refresh(call, "show_drawing_border", call.args.boolean("value"), json());
+  return store_and_refresh(call, "show_drawing_border", call.args.boolean(command_args::kBoolValue), json());
 }
 
 Result<json> set_show_whiteboard(CommandCall& call) {
-  return store_and_refresh(call, "show_whiteboard", call.args.boolean("value"), json());
+  return store_and_refresh(call, "show_whiteboard", call.args.boolean(command_args::kBoolValue), json());
 }
 
 Result<json> set_whiteboard_style(CommandCall& call) {
-  return store_and_refresh(call, "whiteboard_style", call.args.text("value"), json());
+  return store_and_refresh(call, "whiteboard_style", call.args.text(command_args::kTextValue), json());
 }
 
 Result<json> set_whiteboard_background_color(CommandCall& call) {
-  return store_and_refresh(call, "whiteboard_background_color", call.args.text("value"), success());
+  return store_and_refresh(call, "whiteboard_background_color", call.args.text(command_args::kTextValue), success());
 }
 
 Result<json> set_whiteboard_pattern_color(CommandCall& call) {
-  return store_and_refresh(call, "whiteboard_pattern_color", call.args.text("value"), success());
+  return store_and_refresh(call, "whiteboard_pattern_color", call.args.text(command_args::kTextValue), success());
 }
 
 Result<json> set_whiteboard_pattern_style(CommandCall& call) {
-  return store_and_refresh(call, "whiteboard_pattern_style", call.args.text("value"), json());
+  return store_and_refresh(call, "whiteboard_pattern_style", call.args.text(command_args::kTextValue), json());
 }
 
 Result<json> set_toolbar_background_color(CommandCall& call) {
-  const auto& value = call.args.optional_text("value");
+  const auto& value = call.args.optional_text(command_args::kOptionalTextValue);
   return store_and_refresh(call, "toolbar_background_color", value.value_or(""), json());
 }
 
 Result<json> set_toolbar_orientation(CommandCall& call) {
-  return store_and_refresh(call, "toolbar_orientation", call.args.text("value"), json());
+  return store_and_refresh(call, "toolbar_orientation", call.args.text(command_args::kTextValue), json());
 }
 
 Result<json> set_magnetic_border(CommandCall& call) {
-  return store_and_refresh(call, "magnetic_border", call.args.boolean("value"), json());
+  return store_and_refresh(call, "magnetic_border", call.args.boolean(command_args::kBoolValue), json());
 }
 
 Result<json> set_theme(CommandCall& call) {
-  return store_and_refresh(call, "theme", call.args.text("value"), json());
+  return store_and_refresh(call, "theme", call.args.text(command_args::kTextValue), json());
 }
 
 Result<json> set_language(CommandCall& call) {
-  return store_and_refresh(call, "language", call.args.text("value"), success());
+  return store_and_refresh(call, "language", call.args.text(command_args::kTextValue), success());
 }
 
 Result<json> set_app_scale(CommandCall& call) {
-  return store_and_refresh(call, "app_scale", call.args.integer("value"), json());
+  return store_and_refresh(call, "app_scale", call.args.integer(command_args::kIntegerValue), json());
 }
 
 Result<json> set_max_stroke_width(CommandCall& call) {
   auto clamped = static_cast<std::uint64_t>(std::clamp<std::int64_t>(
-      call.args.integer("value"), kMaxStrokeWidthMin, kMaxStrokeWidthMax));
+      call.args.integer(command_args::kIntegerValue), kMaxStrokeWidthMin, kMaxStrokeWidthMax));
   json answer = success();
   answer["maxStrokeWidth"] = clamped;
   return store_and_refresh(call, "max_stroke_width", clamped, std::move(answer));
@@ -129,8 +129,8 @@ Result<json> reset_custom_colors(CommandCall& call) {
 }
 
 Result<json> set_toolbar_item(CommandCall& call) {
-  const std::string& item_key = call.args.text("itemKey");
-  const json& item_config = call.args.json_value("itemConfig");
+  const std::string& item_key = call.args.text(command_args::kItemKey);
+  const json& item_config = call.args.json_value(command_args::kItemConfig);
   if (auto allowed = check_settings_patch(item_config); !allowed) {
     return make_error(allowed.error());
   }
@@ -166,7 +166,7 @@ Result<json> reset_to_originals(CommandCall& call) {
 }
 
 Result<json> set_launch_on_login(CommandCall& call) {
-  const bool enable = call.args.boolean("value");
+  const bool enable = call.args.boolean(command_args::kBoolValue);
   auto& service = call.shell.launch_at_login();
   if (auto changed = enable ? service.enable() : service.disable(); !changed) {
     return make_error(changed.error());

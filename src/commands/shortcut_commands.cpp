@@ -36,7 +36,7 @@ Status register_and_refresh(platform::Shell& shell) {
 }  // namespace
 
 Result<json> can_register_shortcut(CommandCall& call) {
-  const std::string probe = stored_form_binding(call.args.text("value"));
+  const std::string probe = stored_form_binding(call.args.text(command_args::kTextValue));
   auto settings = load_settings(call.state->settings_path);
   if (!settings) return make_error(settings.error());
   for (std::string_view name : kKeyBindings) {
@@ -56,8 +56,8 @@ Result<json> can_register_shortcut(CommandCall& call) {
 }
 
 Result<json> set_shortcut(CommandCall& call) {
-  const std::string key = call.args.text("key");
-  const std::optional<std::string>& value = call.args.optional_text("value");
+  const std::string key = call.args.text(command_args::kShortcutKey);
+  const std::optional<std::string>& value = call.args.optional_text(command_args::kOptionalTextValue);
   auto saved = modify_settings(call.state->settings_path, [&](json& settings) -> Status {
     if (value) {
       settings[key] = stored_form_binding(*value);

@@ -107,14 +107,14 @@ Result<json> get_system_fonts(CommandCall& call) {
 }
 
 Result<json> open_external_url(CommandCall& call) {
-  const std::string& url = call.args.text("url");
+  const std::string& url = call.args.text(command_args::kUrl);
   if (!is_openable_url(url)) return make_error(kRefusedUrlText);
   if (auto opened = call.shell.opener().open_url(url); !opened) return make_error(opened.error());
   return json();
 }
 
 Result<json> startup_metric(CommandCall& call) {
-  const json& sent = call.args.json_value("metric");
+  const json& sent = call.args.json_value(command_args::kMetric);
   auto record = startup_metric_record(sent);
   if (!record) return make_error(kMalformedMetricText);
   auto elapsed = std::chrono::steady_clock::now() - call.state->started_at;

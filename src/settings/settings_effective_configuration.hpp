@@ -12,6 +12,7 @@
 
 #include "state/app_state.hpp"
 #include "platform/result.hpp"
+#include "settings/settings_schema.hpp"
 
 namespace vellumio {
 
@@ -19,12 +20,10 @@ inline constexpr std::uint32_t kMaxStrokeWidthMin = 72;
 inline constexpr std::uint32_t kMaxStrokeWidthMax = 200;
 
 struct EffectiveConfiguration {
-  std::array<std::string_view, 10> tools{"select", "pen",       "highlighter", "line",  "arrow",
-                                         "rectangle", "oval",  "text",        "laser", "eraser"};
+  decltype(kToolIds) tools = kToolIds;
   std::array<std::uint32_t, 7> color_indices{0, 1, 2, 3, 4, 5, 6};
   std::array<std::uint32_t, 4> width_indices{0, 1, 2, 3};
-  std::array<std::string_view, 10> languages{"en", "pt", "es", "fr", "de",
-                                             "zh", "ja", "ko", "ru", "ar"};
+  decltype(kLanguageCodes) languages = kLanguageCodes;
   std::uint32_t max_stroke_width = kMaxStrokeWidthMin;  // 72..200
 };
 

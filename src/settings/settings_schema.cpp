@@ -24,9 +24,7 @@ constexpr SettingKey binding(std::string_view name, std::string_view value) {
   return {name, K::Text, false, 0, value, P::AsSent, V::PageBinding, true};
 }
 
-}  // namespace
-
-const std::array<SettingKey, 33> kSettingsSchema{{
+constexpr SettingKey kSchemaRows[] = {
     flag("show_whiteboard", false, P::BoolOrFalse, V::BoolOrFalse),
     flag("show_tool_bar", true),
     flag("show_drawings", true),
@@ -62,9 +60,9 @@ const std::array<SettingKey, 33> kSettingsSchema{{
     {"toolbar_items", K::ToolbarItems, false, 0, {}, P::AsSent, V::AsStored, true},
     {"custom_colors", K::EmptyObject},
     number("max_stroke_width", 72, P::AsSent, V::AsStored, true),
-}};
+};
 
-const std::array<std::string_view, 13> kPageDefaultOrder{
+constexpr std::string_view kPageDefaultRows[] = {
     "whiteboard_style",
     "whiteboard_background_color",
     "whiteboard_pattern_color",
@@ -80,14 +78,20 @@ const std::array<std::string_view, 13> kPageDefaultOrder{
     "max_stroke_width",
 };
 
-const std::array<ToolbarItemDefault, 18> kToolbarItemDefaults{{
+constexpr ToolbarItemDefault kToolbarItemRows[] = {
     {"tool_select", "1"},  {"tool_pen", "2"},      {"tool_highlighter", "3"},
     {"tool_line", "4"},    {"tool_arrow", "5"},    {"tool_rectangle", "6"},
     {"tool_oval", "7"},    {"tool_text", "8"},     {"tool_laser", "9"},
     {"tool_eraser", "0"},  {"color_0", "Ctrl+1"},  {"color_1", "Ctrl+2"},
     {"color_2", "Ctrl+3"}, {"color_3", "Ctrl+4"},  {"color_4", "Ctrl+5"},
     {"color_5", "Ctrl+6"}, {"color_6", "Ctrl+7"},  {"stroke_slider", ""},
-}};
+};
+
+}  // namespace
+
+const std::span<const SettingKey> kSettingsSchema{kSchemaRows};
+const std::span<const std::string_view> kPageDefaultOrder{kPageDefaultRows};
+const std::span<const ToolbarItemDefault> kToolbarItemDefaults{kToolbarItemRows};
 
 const SettingKey* find_setting_key(std::string_view name) {
   for (const SettingKey& key : kSettingsSchema) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@ enum class SettingKind {
   Unsigned,     // non-negative integer (stays unsigned in the file)
   Text,
   EmptyObject,
-  ToolbarItems  // the 18 default toolbar entries
+  ToolbarItems  // the default toolbar entries
 };
 
 // How a patch normalises the key; AsSent stores the value exactly as sent.
@@ -63,19 +64,28 @@ struct SettingKey {
   bool empty_reads_default = false;
 };
 
-// The 33 keys with defaults, in the order default_settings builds them.
-extern const std::array<SettingKey, 33> kSettingsSchema;
+// The keys with defaults, in the order default_settings builds them.
+extern const std::span<const SettingKey> kSettingsSchema;
 
 // The order of the `_default` members that get_configuration adds.
-extern const std::array<std::string_view, 13> kPageDefaultOrder;
+extern const std::span<const std::string_view> kPageDefaultOrder;
 
 struct ToolbarItemDefault {
   std::string_view key;
   std::string_view shortcut;
 };
 
-// The 18 default toolbar entries (all enabled).
-extern const std::array<ToolbarItemDefault, 18> kToolbarItemDefaults;
+// The default toolbar entries (all enabled).
+extern const std::span<const ToolbarItemDefault> kToolbarItemDefaults;
+
+// The interface languages, in the order the pages, their translations and
+// the tray list them; the first is the fallback.
+inline constexpr auto kLanguageCodes =
+    std::to_array<std::string_view>({"en", "pt", "es", "fr", "de", "zh", "ja", "ko", "ru", "ar"});
+
+// The overlay's tools, in toolbar order.
+inline constexpr auto kToolIds = std::to_array<std::string_view>(
+    {"select", "pen", "highlighter", "line", "arrow", "rectangle", "oval", "text", "laser", "eraser"});
 
 // The schema row of `name`, or none for a key without a default.
 const SettingKey* find_setting_key(std::string_view name);

@@ -90,7 +90,7 @@ Status toggle_app_visibility(platform::Shell& shell) {
   return visible ? hide_main_window(shell) : show_main_window(shell);
 }
 
-Status emit_to_main_window(platform::Shell& shell, const std::string& name) {
+Status emit_to_main_window(platform::Shell& shell, std::string_view name) {
   return emit_event_to_label(shell, kMainWindowLabel, name, "null");
 }
 

@@ -31,6 +31,6 @@ Status hide_main_window(platform::Shell& shell);
 Status toggle_app_visibility(platform::Shell& shell);
 
 // The event `name` with payload null to the overlay page.
-Status emit_to_main_window(platform::Shell& shell, const std::string& name);
+Status emit_to_main_window(platform::Shell& shell, std::string_view name);
 
 }  // namespace vellumio

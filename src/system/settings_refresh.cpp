@@ -15,14 +15,12 @@
 namespace vellumio {
 namespace {
 
-constexpr char kRefreshSettings[] = "refresh_settings";
-
 // `main` first and its failure is the caller's; `settings` only after it,
 // and a settings window that is not there (or not listening) is nobody's
 // concern; then the tray, whose failure only goes to standard error.
 Status send_to_both_pages_then_tray(platform::Shell& shell, const std::string& payload) {
-  if (auto sent = emit_event_to_label(shell, kMainWindowLabel, kRefreshSettings, payload); !sent) return sent;
-  (void)emit_event_to_label(shell, kSettingsWindowLabel, kRefreshSettings, payload);
+  if (auto sent = emit_event_to_label(shell, kMainWindowLabel, event_names::kRefreshSettings, payload); !sent) return sent;
+  (void)emit_event_to_label(shell, kSettingsWindowLabel, event_names::kRefreshSettings, payload);
   if (auto tray = refresh_tray_menu(shell); !tray) {
     write_stderr_line("[Vellumio] refresh_tray_menu failed: ", tray.error());
   }

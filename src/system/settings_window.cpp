@@ -26,7 +26,7 @@ Status reopen_settings_window(platform::Shell& shell, const std::string& tab) {
   if (auto shown = shell.show_window(kSettingsWindowLabel); !shown) return shown;
   if (auto focused = shell.focus_window(kSettingsWindowLabel); !focused) return focused;
   // A running page that misses this keeps its current tab; nothing to report.
-  (void)emit_event_to_label(shell, kSettingsWindowLabel, "settings_navigate_tab",
+  (void)emit_event_to_label(shell, kSettingsWindowLabel, event_names::kSettingsNavigateTab,
                             nlohmann::json(tab).dump());
   return {};
 }

@@ -12,6 +12,7 @@
 #include "state/app_state.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/settings_view.hpp"
+#include "channel/events.hpp"
 #include "support/stderr_line.hpp"
 #include "system/main_window.hpp"
 #include "system/settings_refresh.hpp"
@@ -21,7 +22,7 @@ namespace vellumio {
 namespace {
 
 // Rows in the order of kTrayLanguages; columns in menu order.
-constexpr std::array<TrayLabels, 10> kLabels{{
+constexpr std::array<TrayLabels, kTrayLanguages.size()> kLabels{{
     {"Show/Hide App", "Show/Hide Toolbar", "Show/Hide Whiteboard", "Clear Desk", "Reset to Original",
      "Settings", "Quit"},
     {"Mostrar/Ocultar App", "Mostrar/Ocultar Barra", "Mostrar/Ocultar Quadro", "Limpar Área",
@@ -192,11 +193,11 @@ void on_tray_menu_event(platform::Shell& shell, const std::string& id) {
       write_stderr_line("[Vellumio] tray toggle_app failed: ", toggled.error());
     }
   } else if (id == "toggle_toolbar") {
-    (void)emit_to_main_window(shell, "toggle_toolbar");
+    (void)emit_to_main_window(shell, event_names::kToggleToolbar);
   } else if (id == "toggle_whiteboard") {
-    (void)emit_to_main_window(shell, "toggle_whiteboard");
+    (void)emit_to_main_window(shell, event_names::kToggleWhiteboard);
   } else if (id == "clear_desk") {
-    (void)emit_to_main_window(shell, "reset_screen");
+    (void)emit_to_main_window(shell, event_names::kResetScreen);
   } else if (id == "reset_original") {
     auto state = get_app_state(shell);
     if (!state) return;

@@ -8,6 +8,7 @@
 
 #include "platform/result.hpp"
 #include "platform/shell.hpp"
+#include "settings/settings_schema.hpp"
 
 namespace vellumio {
 
@@ -16,9 +17,8 @@ inline constexpr std::array<std::string_view, 7> kTrayItemIds{
     "toggle_app", "toggle_toolbar", "toggle_whiteboard", "clear_desk",
     "reset_original", "settings", "quit"};
 
-// The ten language codes, in table order (the first match wins for "auto").
-inline constexpr std::array<std::string_view, 10> kTrayLanguages{
-    "en", "pt", "es", "fr", "de", "zh", "ja", "ko", "ru", "ar"};
+// The language codes, in table order (the first match wins for "auto").
+inline constexpr const auto& kTrayLanguages = kLanguageCodes;
 
 // The seven texts of one language, in menu order.
 using TrayLabels = std::array<std::string_view, 7>;

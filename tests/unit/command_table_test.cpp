@@ -1,4 +1,4 @@
-// The command table: the 37 names in the pages' order, which take the state,
+// The command table: the names in the pages' order, which take the state,
 // which run as tasks, and each command's argument list.
 #include "channel/command_table.hpp"
 
@@ -11,7 +11,7 @@
 namespace vellumio {
 namespace {
 
-TEST(CommandTable, HoldsTheThirtySevenNamesInThePagesOrder) {
+TEST(CommandTable, HoldsTheCommandNamesInThePagesOrder) {
   const std::vector<std::string_view> expected = {
       "hide_app", "quit_app", "open_settings", "get_settings", "set_settings",
       "get_system_language", "get_system_fonts", "take_screenshot", "startup_metric",
@@ -24,7 +24,9 @@ TEST(CommandTable, HoldsTheThirtySevenNamesInThePagesOrder) {
       "open_external_url", "get_screenshot_folder", "set_screenshot_folder",
       "reset_custom_colors", "set_app_scale", "set_toolbar_item", "reset_toolbar_items",
       "set_max_stroke_width"};
-  EXPECT_EQ(std::vector<std::string_view>(kCommandNames.begin(), kCommandNames.end()), expected);
+  std::vector<std::string_view> names;
+  for (const auto& entry : kCommandTable) names.push_back(entry.name);
+  EXPECT_EQ(names, expected);
 }
 
 TEST(CommandTable, OnlyScreenshotAndUpdateCheckRunAsTasks) {
@@ -88,6 +90,17 @@ TEST(CommandTable, ArgumentListsMatchTheDocumentedOnes) {
     ASSERT_NE(entry, nullptr) << name;
     EXPECT_EQ(describe_args(*entry), args) << name;
   }
+}
+
+TEST(CommandTable, EachCommandHasItsOwnFacadeMemberAndOnlyTheMetricIgnoresFailures) {
+  std::set<std::string_view> members;
+  std::set<std::string_view> quiet;
+  for (const auto& entry : kCommandTable) {
+    EXPECT_FALSE(entry.page_method.empty()) << entry.name;
+    EXPECT_TRUE(members.insert(entry.page_method).second) << entry.page_method;
+    if (entry.page_ignores_failure) quiet.insert(entry.name);
+  }
+  EXPECT_EQ(quiet, (std::set<std::string_view>{"startup_metric"}));
 }
 
 TEST(FindCommand, MatchesExactlyWithoutTrimmingOrCaseFolding) {

@@ -33,15 +33,15 @@ Result<json> echo_arguments(CommandCall& call) {
   for (const ArgRule& arg : find_command(call.name)->args) {
     std::string member(arg.member);
     switch (arg.type) {
-      case ArgType::Text: echoed[member] = call.args.text(member); break;
+      case ArgType::Text: echoed[member] = call.args.text(arg); break;
       case ArgType::OptionalText: {
-        const auto& text = call.args.optional_text(member);
+        const auto& text = call.args.optional_text(arg);
         echoed[member] = text ? json(*text) : json(nullptr);
         break;
       }
-      case ArgType::Bool: echoed[member] = call.args.boolean(member); break;
-      case ArgType::Integer: echoed[member] = call.args.integer(member); break;
-      case ArgType::Json: echoed[member] = call.args.json_value(member); break;
+      case ArgType::Bool: echoed[member] = call.args.boolean(arg); break;
+      case ArgType::Integer: echoed[member] = call.args.integer(arg); break;
+      case ArgType::Json: echoed[member] = call.args.json_value(arg); break;
     }
   }
   return echoed;
@@ -208,13 +208,30 @@ TEST_F(DispatcherTest, HandlerExceptionAnswersAnErrorAndWritesALine) {
   }
 }
 
-TEST_F(DispatcherTest, HandlerAskingForAnUndeclaredArgumentIsAnErrorAnswer) {
-  ::testing::internal::CaptureStderr();
-  auto responder = run("get_settings", "{}", only([](CommandCall& call) -> Result<json> {
-                         return json(call.args.text("value"));
-                       }));
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(responder->error());
+TEST_F(DispatcherTest, HandlerAskingForAnArgumentTheTableDoesNotDeclareIsAnErrorAnswer) {
+  struct Case {
+    const char* command;
+    const char* args;
+    CommandHandler handler;
+  };
+  const Case cases[] = {
+      {"get_settings", "{}",
+       [](CommandCall& call) -> Result<json> { return json(call.args.text(command_args::kTextValue)); }},
+      // The member is there, but as a text: reading it as a bool is a handler bug.
+      {"set_theme", R"({"value": "dark"})",
+       [](CommandCall& call) -> Result<json> { return json(call.args.boolean(command_args::kBoolValue)); }},
+      // A rule written by hand with the declared member and another type.
+      {"set_theme", R"({"value": "dark"})",
+       [](CommandCall& call) -> Result<json> {
+         return json(call.args.integer(ArgRule{"value", ArgType::Integer}));
+       }},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    auto responder = run(c.command, c.args, only(c.handler));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(responder->error()) << c.command;
+  }
 }
 
 TEST_F(DispatcherTest, SynchronousCommandsRunAtOnceWithTheCallerAndState) {

@@ -10,6 +10,7 @@
 
 #include "fixtures/settings_fixture.hpp"
 #include "dispatch/dispatcher.hpp"
+#include "settings/settings_schema.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/settings_view.hpp"
 #include "platform/fake/fake_shell.hpp"
@@ -232,7 +233,7 @@ TEST_F(SettingsCommandsTest, ToolbarItemsAreChangedAddedAndReset) {
   json answer = json::parse(call("set_toolbar_item", R"({"itemKey": "tool_pen",
                                                           "itemConfig": {"enabled": false}})"));
   EXPECT_EQ(answer["success"], true);
-  EXPECT_EQ(answer["toolbarItems"].size(), 18u);
+  EXPECT_EQ(answer["toolbarItems"].size(), kToolbarItemDefaults.size());
   EXPECT_EQ(answer["toolbarItems"]["tool_pen"], json::parse(R"({"enabled": false, "shortcut": "2"})"));
   EXPECT_EQ(stored()["toolbar_items"], answer["toolbarItems"]);
   EXPECT_EQ(emits(), refresh_of_current_view());
@@ -264,7 +265,7 @@ TEST_F(SettingsCommandsTest, InvalidStoredToolbarItemsAreRefusedAndNothingSaved)
     EXPECT_THAT(emits(), IsEmpty());
   }
   json answer = json::parse(call("reset_toolbar_items"));
-  EXPECT_EQ(answer["toolbarItems"].size(), 18u);
+  EXPECT_EQ(answer["toolbarItems"].size(), kToolbarItemDefaults.size());
 }
 
 TEST_F(SettingsCommandsTest, ResetToOriginalsSendsTheStoredObjectAndRegistersTheShortcut) {

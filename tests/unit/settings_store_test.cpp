@@ -55,7 +55,7 @@ TEST(SettingsDefaults, FreshIndependentObjectsWithUnsignedNumbers) {
   json first = default_settings();
   json second = default_settings();
   EXPECT_EQ(first, second);
-  EXPECT_EQ(first.size(), 33u);
+  EXPECT_EQ(first.size(), kSettingsSchema.size());
   first["toolbar_items"]["tool_pen"]["enabled"] = false;
   first["theme"] = "light";
   EXPECT_TRUE(second["toolbar_items"]["tool_pen"]["enabled"].get<bool>());
@@ -224,8 +224,9 @@ TEST(SettingsUpdate, UnknownMembersSurviveUpdatesAndGoWithAReset) {
   json stored = read_json(path);
   EXPECT_EQ(stored["zz_by_hand"], 1);
   EXPECT_EQ(stored["theme"], "light");
-  EXPECT_EQ(stored["toolbar_items"].size(), 18u);  // the merge is written back whole
-  EXPECT_EQ(stored.size(), 34u);
+  // the merge is written back whole
+  EXPECT_EQ(stored["toolbar_items"].size(), kToolbarItemDefaults.size());
+  EXPECT_EQ(stored.size(), kSettingsSchema.size() + 1u);
 
   ASSERT_TRUE(reset_settings(path).ok());
   EXPECT_FALSE(read_json(path).contains("zz_by_hand"));

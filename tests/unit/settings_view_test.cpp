@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "fixtures/settings_fixture.hpp"
+#include "settings/settings_schema.hpp"
 #include "settings/settings_store.hpp"
 #include "platform/fake/fake_shell.hpp"
 
@@ -132,8 +133,8 @@ TEST(SettingsPageConfiguration, DefaultsBoundsAndTheTabTakenOnce) {
   for (const auto& [name, value] : defaults) EXPECT_EQ(config[name], value) << name;
   EXPECT_EQ(config["toolbar_items_default"]["color_0"]["shortcut"], "Ctrl+1");
   EXPECT_EQ(config["key_binding_show_hide_app"], config["key_binding_show_hide_app_default"]);
-  // The view, 2 added members, 13 defaults and 2 bounds.
-  EXPECT_EQ(config.size(), 33u + 2u + 1u + 13u + 2u);
+  // The view, 2 added members, the tab, the page's defaults and 2 bounds.
+  EXPECT_EQ(config.size(), kSettingsSchema.size() + 2u + 1u + kPageDefaultOrder.size() + 2u);
 }
 
 TEST(SettingsPageConfiguration, FailedLoadOrPoisonedTabLeaveTheTab) {

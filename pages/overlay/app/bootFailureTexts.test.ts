@@ -1,5 +1,5 @@
 // @vitest-environment node
-// The card's ten-language texts, checked against the tray menu's own table.
+// The card's texts in every language, checked against the tray menu's own table.
 import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { SUPPORTED_LANGUAGES } from "../../shared/telemetry";
@@ -14,12 +14,12 @@ function trayResetItems(): string[] {
   );
   const table = /kLabels\{\{([\s\S]*?)\}\};/.exec(source)?.[1] ?? "";
   const texts = [...table.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => m[1]!);
-  expect(texts).toHaveLength(70);
+  expect(texts).toHaveLength(SUPPORTED_LANGUAGES.length * 7);
   return SUPPORTED_LANGUAGES.map((_code, row) => texts[row * 7 + 4]!);
 }
 
 describe("the boot failure card's texts", () => {
-  it("cover exactly the ten languages, in their order", () => {
+  it("cover exactly the supported languages, in their order", () => {
     expect(Object.keys(BOOT_FAILURE_TEXTS)).toEqual([...SUPPORTED_LANGUAGES]);
   });
 

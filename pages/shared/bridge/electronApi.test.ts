@@ -13,7 +13,7 @@ function callMethod(name: FacadeMethod, args: unknown[]): Promise<unknown> {
 }
 
 describe("the electronAPI facade", () => {
-  it("is installed on window with its 46 members in order", () => {
+  it("is installed on window with its members in order", () => {
     expect(window.electronAPI).toBe(electronAPI);
     expect(Object.keys(electronAPI)).toEqual([
       "isMac",
@@ -37,7 +37,9 @@ describe("the electronAPI facade", () => {
 
   it("rejects with the shell's error text itself", async () => {
     shell.failures.set("set_theme", "invalid arguments for command set_theme");
-    await expect(electronAPI.setTheme(3)).rejects.toBe("invalid arguments for command set_theme");
+    await expect(electronAPI.setTheme(3 as unknown as string)).rejects.toBe(
+      "invalid arguments for command set_theme",
+    );
   });
 
   it("swallows a failed startup metric without a console line", async () => {

@@ -1,17 +1,9 @@
+import { LANGUAGE_CODES } from "../bridge/contract.gen";
 import type { TranslationKey } from "./types";
 
-export const SUPPORTED_LANGUAGES = [
-  "en",
-  "pt",
-  "es",
-  "fr",
-  "de",
-  "zh",
-  "ja",
-  "ko",
-  "ru",
-  "ar",
-] as const;
+// The native side's language list: the tray, the settings rules and the pages
+// offer the same languages in the same order.
+export const SUPPORTED_LANGUAGES = LANGUAGE_CODES;
 
 export type Language = (typeof SUPPORTED_LANGUAGES)[number];
 

@@ -15,7 +15,7 @@ import {
 const TEN = ["en", "pt", "es", "fr", "de", "zh", "ja", "ko", "ru", "ar"];
 
 describe("language list", () => {
-  it("lists the ten languages in order, English by default", () => {
+  it("lists the languages in order, English by default", () => {
     expect(SUPPORTED_LANGUAGES).toEqual(TEN);
     expect(DEFAULT_LANGUAGE).toBe("en");
   });

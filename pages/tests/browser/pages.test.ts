@@ -116,7 +116,7 @@ describe("the overlay page", () => {
     expect(overlay.errors).toEqual([]);
   });
 
-  it("has the facade's 46 members in order", async () => {
+  it("has the facade's members in order", async () => {
     const keys = await overlay.page.evaluate(() => Object.keys(window.electronAPI));
     expect(keys).toEqual([
       "isMac",

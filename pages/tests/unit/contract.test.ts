@@ -6,6 +6,11 @@ import { COMMAND_NAMES, EVENT_NAMES } from "../../shared/telemetry";
 import { SUPPORTED_LANGUAGES } from "../../shared/translations";
 import { TOOLS } from "../../overlay/engine/store/overlayState";
 import { createElectronApi } from "../../shared/bridge/electronApi";
+import {
+  PAGE_DEFAULT_KEYS,
+  SETTINGS_KEYS,
+  TOOLBAR_ITEM_KEYS,
+} from "../../shared/bridge/contract.gen";
 
 const COMMANDS = [
   "hide_app",
@@ -107,6 +112,80 @@ const FACADE_MEMBERS = [
   "onUpdateAvailable",
 ];
 
+// The settings keys, in the order of their defaults.
+const SETTINGS = [
+  "show_whiteboard",
+  "show_tool_bar",
+  "show_drawings",
+  "tool_bar_x",
+  "tool_bar_y",
+  "tool_bar_active_tool",
+  "tool_bar_active_color_index",
+  "tool_bar_active_weight_index",
+  "tool_bar_custom_width",
+  "tool_bar_default_figure",
+  "active_monitor_id",
+  "show_drawing_border",
+  "whiteboard_style",
+  "whiteboard_background_color",
+  "whiteboard_pattern_color",
+  "whiteboard_pattern_style",
+  "toolbar_background_color",
+  "toolbar_orientation",
+  "magnetic_border",
+  "app_scale",
+  "theme",
+  "launch_on_login",
+  "key_binding_show_hide_app",
+  "key_binding_show_hide_toolbar",
+  "key_binding_show_hide_whiteboard",
+  "key_binding_show_hide_drawings",
+  "key_binding_clear_desk",
+  "key_binding_toggle_toolbar_orientation",
+  "language",
+  "screenshot_folder",
+  "toolbar_items",
+  "custom_colors",
+  "max_stroke_width",
+];
+
+const PAGE_DEFAULTS = [
+  "whiteboard_style",
+  "whiteboard_background_color",
+  "whiteboard_pattern_color",
+  "whiteboard_pattern_style",
+  "toolbar_background_color",
+  "key_binding_show_hide_app",
+  "key_binding_show_hide_toolbar",
+  "key_binding_show_hide_whiteboard",
+  "key_binding_show_hide_drawings",
+  "key_binding_clear_desk",
+  "key_binding_toggle_toolbar_orientation",
+  "toolbar_items",
+  "max_stroke_width",
+];
+
+const TOOLBAR_ITEMS = [
+  "tool_select",
+  "tool_pen",
+  "tool_highlighter",
+  "tool_line",
+  "tool_arrow",
+  "tool_rectangle",
+  "tool_oval",
+  "tool_text",
+  "tool_laser",
+  "tool_eraser",
+  "color_0",
+  "color_1",
+  "color_2",
+  "color_3",
+  "color_4",
+  "color_5",
+  "color_6",
+  "stroke_slider",
+];
+
 const upperCaseKeyed = (names: string[]) => names.map((name) => [name.toUpperCase(), name]);
 
 describe("the page-native contract", () => {
@@ -119,6 +198,12 @@ describe("the page-native contract", () => {
 
   it("gives the facade its members in today's order", () => {
     expect(Object.keys(createElectronApi(false))).toEqual(FACADE_MEMBERS);
+  });
+
+  it("lists the settings keys, the settings page's defaults and the toolbar items in their order", () => {
+    expect(SETTINGS_KEYS).toEqual(SETTINGS);
+    expect(PAGE_DEFAULT_KEYS).toEqual(PAGE_DEFAULTS);
+    expect(TOOLBAR_ITEM_KEYS).toEqual(TOOLBAR_ITEMS);
   });
 
   it("lists the languages and tools in today's order", () => {

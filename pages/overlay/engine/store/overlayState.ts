@@ -1,19 +1,10 @@
 // The overlay's whole state, in three groups: what is drawn, what the user has
 // chosen for the next figure, and how the page looks.
+import { TOOL_IDS } from "../../../shared/bridge/contract.gen";
 import type { EraserTrail, Figure, HandleName, LaserTrail, Ripple } from "./engineApi";
 
-export const TOOLS = [
-  "select",
-  "pen",
-  "highlighter",
-  "line",
-  "arrow",
-  "rectangle",
-  "oval",
-  "text",
-  "laser",
-  "eraser",
-] as const;
+// The native side's tool list, in toolbar order.
+export const TOOLS = TOOL_IDS;
 export type Tool = (typeof TOOLS)[number];
 
 export type LineStyle = "solid" | "dashed" | "dotted";

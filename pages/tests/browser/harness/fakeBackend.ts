@@ -3,7 +3,7 @@
 // object and tables, records every command, and delivers emitted events the
 // way the injected shell script does.
 import type { BrowserContext, Page, Request } from "playwright-core";
-import { COMMAND_NAMES } from "../../../shared/bridge/names";
+import { COMMAND_NAMES } from "../../../shared/bridge/contract.gen";
 import { TEST_INGEST_ORIGIN } from "./constants";
 
 export interface RecordedCall {

@@ -1,0 +1,25 @@
+// Event subscriptions for the facade: one listener per subscription, whose
+// deliveries stop the moment it is unsubscribed.
+import { listen } from "./shell";
+
+export type Unsubscribe = () => void;
+export type Subscribe<T> = (callback: (payload: T) => void) => Unsubscribe;
+
+// Deliveries stop the moment the returned function is called, even while the
+// shell's unlisten is still on its way. Until then a failed registration stays
+// the page's unhandled rejection; afterwards it is of no interest.
+export function listenToEvent<T>(name: string, callback: (payload: T) => void): Unsubscribe {
+  let active = true;
+  const registration = listen<T>(name, (event) => {
+    if (active) {
+      callback(event.payload);
+    }
+  });
+  return () => {
+    if (!active) {
+      return;
+    }
+    active = false;
+    registration.then((unlisten) => unlisten()).catch(() => undefined);
+  };
+}

@@ -1,0 +1,286 @@
+// page_contract: writes the pages' side of the page-native contract from the
+// native tables, so that the two sides cannot drift apart. Runs on the build
+// machine only.
+//
+//   page_contract OUT_FILE
+//
+// Reads the command table (names, facade members, argument rules, answers),
+// the event table, the settings schema, the language codes and the tool ids,
+// and writes one TypeScript module: the command and event name tables, the
+// request and answer types, the settings key type and the facade with its
+// factory. The file is rewritten only when its text changes, so that a page
+// build that watches it does not start again for nothing.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "channel/command_table.hpp"
+#include "channel/events.hpp"
+#include "settings/settings_schema.hpp"
+
+namespace fs = std::filesystem;
+using namespace vellumio;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message) {
+  std::cerr << "page_contract: " << message << '\n';
+  std::exit(1);
+}
+
+std::string upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// Every name written into the module is a plain identifier-like text; a
+// quote or a backslash would need escaping that the tables never need.
+std::string quoted(std::string_view text) {
+  for (char c : text) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+      fail("a table text needs escaping: " + std::string(text));
+    }
+  }
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string_view arg_type(ArgType type) {
+  switch (type) {
+    case ArgType::Text: return "string";
+    case ArgType::OptionalText: return "string | null";
+    case ArgType::Bool: return "boolean";
+    case ArgType::Integer: return "number";
+    case ArgType::Json: return "unknown";
+  }
+  fail("unknown argument type");
+}
+
+std::string_view answer_type(Answer answer) {
+  switch (answer) {
+    case Answer::Null: return "null";
+    case Answer::Text: return "string";
+    case Answer::TextOrNull: return "string | null";
+    case Answer::Bool: return "boolean";
+    case Answer::TextList: return "string[]";
+    case Answer::Object: return "Record<string, unknown>";
+    case Answer::Settings: return "SettingsView";
+    case Answer::PageConfiguration: return "PageConfiguration";
+    case Answer::Success: return "{ success: true }";
+    case Answer::SuccessWithToolbarItems: return "{ success: true; toolbarItems: ToolbarItems | null }";
+    case Answer::SuccessWithMaxStrokeWidth: return "{ success: true; maxStrokeWidth: number }";
+    case Answer::ShortcutsReset: return "ShortcutsReset";
+  }
+  fail("unknown answer");
+}
+
+std::string_view payload_type(EventPayload payload) {
+  switch (payload) {
+    case EventPayload::Null: return "null";
+    case EventPayload::Text: return "string";
+    case EventPayload::Settings: return "SettingsView";
+    case EventPayload::UpdateNotice: return "UpdateNotice";
+  }
+  fail("unknown payload");
+}
+
+std::string_view setting_type(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::Null: return "null";
+    case SettingKind::Bool: return "boolean";
+    case SettingKind::Unsigned: return "number";
+    case SettingKind::Text: return "string";
+    case SettingKind::EmptyObject: return "Record<string, unknown>";
+    case SettingKind::ToolbarItems: return "ToolbarItems";
+  }
+  fail("unknown setting kind");
+}
+
+template <typename Range, typename Text>
+void write_list(std::ostream& out, std::string_view name, const Range& range, Text text) {
+  out << "export const " << name << " = Object.freeze([\n";
+  for (const auto& item : range) out << "  " << quoted(text(item)) << ",\n";
+  out << "] as const);\n";
+}
+
+std::string contract_module() {
+  std::ostringstream out;
+  out << "// Written by tools/page_contract from the native command, event and settings\n"
+         "// tables at build time; change those tables, not this file.\n"
+         "import { invoke } from \"./shell\";\n"
+         "import { listenToEvent, type Subscribe } from \"./subscriptions\";\n\n";
+
+  out << "export const COMMAND_NAMES = Object.freeze({\n";
+  for (const CommandEntry& c : kCommandTable) out << "  " << upper(c.name) << ": " << quoted(c.name) << ",\n";
+  out << "} as const);\n\n"
+         "export type CommandName = (typeof COMMAND_NAMES)[keyof typeof COMMAND_NAMES];\n\n";
+
+  out << "export const EVENT_NAMES = Object.freeze({\n";
+  for (const EventEntry& e : kEventTable) out << "  " << upper(e.name) << ": " << quoted(e.name) << ",\n";
+  out << "} as const);\n\n"
+         "export type EventName = (typeof EVENT_NAMES)[keyof typeof EVENT_NAMES];\n\n";
+
+  out << "// The interface languages; the first is the fallback.\n";
+  write_list(out, "LANGUAGE_CODES", kLanguageCodes, [](std::string_view code) { return code; });
+  out << "export type LanguageCode = (typeof LANGUAGE_CODES)[number];\n\n";
+  out << "// The overlay's tools, in toolbar order.\n";
+  write_list(out, "TOOL_IDS", kToolIds, [](std::string_view id) { return id; });
+  out << "export type ToolId = (typeof TOOL_IDS)[number];\n\n";
+
+  out << "// The settings keys with defaults, in the order of the defaults.\n";
+  write_list(out, "SETTINGS_KEYS", kSettingsSchema, [](const SettingKey& k) { return k.name; });
+  out << "export type SettingsKey = (typeof SETTINGS_KEYS)[number];\n\n";
+  out << "// The keys whose defaults the settings page receives as `<key>_default`.\n";
+  write_list(out, "PAGE_DEFAULT_KEYS", kPageDefaultOrder, [](std::string_view k) { return k; });
+  out << "export type PageDefaultKey = (typeof PAGE_DEFAULT_KEYS)[number];\n\n";
+  out << "// The default toolbar entries.\n";
+  write_list(out, "TOOLBAR_ITEM_KEYS", kToolbarItemDefaults,
+             [](const ToolbarItemDefault& item) { return item.key; });
+  out << "export type ToolbarItemKey = (typeof TOOLBAR_ITEM_KEYS)[number];\n\n";
+
+  out << "export interface ToolbarItem {\n  enabled: boolean;\n  shortcut: string;\n}\n\n"
+         "export type ToolbarItems = Record<string, ToolbarItem>;\n\n"
+         "// Each key with the type of its default. The file keeps what the pages sent\n"
+         "// for most keys, so a page still checks a value before relying on it.\n"
+         "export interface Settings {\n";
+  for (const SettingKey& k : kSettingsSchema) out << "  " << k.name << ": " << setting_type(k.kind) << ";\n";
+  out << "}\n\n"
+         "// The settings as the native side shows them to the pages, with the members\n"
+         "// it adds.\n"
+         "export type SettingsView = Settings & {\n"
+         "  systemLocale: string;\n"
+         "  key_binding_open_settings: string;\n"
+         "  readonly [member: string]: unknown;\n"
+         "};\n\n"
+         "export type PageConfiguration = SettingsView & {\n"
+         "  initial_settings_tab: string;\n"
+         "  max_stroke_width_min: number;\n"
+         "  max_stroke_width_max: number;\n"
+         "} & { [K in PageDefaultKey as `${K}_default`]: Settings[K] };\n\n"
+         "export type ShortcutsReset = { success: true; toolbar_items: ToolbarItems | null } & Record<\n"
+         "  string,\n"
+         "  unknown\n"
+         ">;\n\n"
+         "export type UpdateNotice = Record<string, unknown>;\n\n";
+
+  out << "// The argument object each command is sent with.\n"
+         "export interface CommandRequests {\n";
+  for (const CommandEntry& c : kCommandTable) {
+    out << "  " << c.name << ": ";
+    if (c.args.empty()) {
+      out << "Record<string, never>;\n";
+      continue;
+    }
+    out << "{ ";
+    for (const ArgRule& a : c.args) out << a.member << ": " << arg_type(a.type) << "; ";
+    out << "};\n";
+  }
+  out << "}\n\n"
+         "// What each command's promise resolves with.\n"
+         "export interface CommandAnswers {\n";
+  for (const CommandEntry& c : kCommandTable) out << "  " << c.name << ": " << answer_type(c.answer) << ";\n";
+  out << "}\n\n"
+         "// What each event's callback receives.\n"
+         "export interface EventPayloads {\n";
+  for (const EventEntry& e : kEventTable) out << "  " << e.name << ": " << payload_type(e.payload) << ";\n";
+  out << "}\n\n";
+
+  out << "export interface ElectronApi {\n  isMac: boolean;\n";
+  for (const CommandEntry& c : kCommandTable) {
+    out << "  " << c.page_method << "(";
+    bool first = true;
+    for (const ArgRule& a : c.args) {
+      out << (first ? "" : ", ") << a.member << ": CommandRequests[\"" << c.name << "\"][\""
+          << a.member << "\"]";
+      first = false;
+    }
+    out << "): Promise<CommandAnswers[\"" << c.name << "\"]"
+        << (c.page_ignores_failure ? " | undefined" : "") << ">;\n";
+  }
+  for (const EventEntry& e : kEventTable) {
+    out << "  " << e.page_subscription << ": Subscribe<EventPayloads[\"" << e.name << "\"]>;\n";
+  }
+  out << "}\n\n";
+
+  out << "// Arguments pass through unchanged: checking them is the native side's job.\n"
+         "// Methods without parameters ignore what they are called with and always\n"
+         "// send an empty argument object.\n"
+         "export function createElectronApi(isMac: boolean): ElectronApi {\n"
+         "  return {\n    isMac,\n";
+  for (const CommandEntry& c : kCommandTable) {
+    std::string params;
+    std::string members;
+    for (const ArgRule& a : c.args) {
+      params += (params.empty() ? "" : ", ") + std::string(a.member);
+      members += (members.empty() ? "" : ", ") + std::string(a.member);
+    }
+    out << "    " << c.page_method << ": (" << params << ") =>\n      invoke<CommandAnswers[\""
+        << c.name << "\"]>(COMMAND_NAMES." << upper(c.name) << ", "
+        << (members.empty() ? "{}" : "{ " + members + " }") << ")"
+        << (c.page_ignores_failure ? ".catch(() => undefined)" : "") << ",\n";
+  }
+  for (const EventEntry& e : kEventTable) {
+    out << "    " << e.page_subscription << ": (callback) =>\n      listenToEvent<EventPayloads[\""
+        << e.name << "\"]>(EVENT_NAMES." << upper(e.name) << ", callback),\n";
+  }
+  out << "  };\n}\n\n";
+
+  out << "// What each command member sends and whether it swallows a failure.\n"
+         "export const COMMAND_METHODS = Object.freeze([\n";
+  for (const CommandEntry& c : kCommandTable) {
+    out << "  { method: " << quoted(c.page_method) << ", command: " << quoted(c.name)
+        << ", members: [";
+    bool first = true;
+    for (const ArgRule& a : c.args) {
+      out << (first ? "" : ", ") << quoted(a.member);
+      first = false;
+    }
+    out << "], ignoresFailure: " << (c.page_ignores_failure ? "true" : "false") << " },\n";
+  }
+  out << "] as const);\n\n"
+         "// Which event each subscription member listens to.\n"
+         "export const EVENT_SUBSCRIPTIONS = Object.freeze([\n";
+  for (const EventEntry& e : kEventTable) {
+    out << "  { method: " << quoted(e.page_subscription) << ", event: " << quoted(e.name) << " },\n";
+  }
+  out << "] as const);\n";
+  return out.str();
+}
+
+std::string read_or_empty(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) fail("usage: page_contract OUT_FILE");
+  const fs::path target = argv[1];
+  const std::string text = contract_module();
+  if (read_or_empty(target) == text) return 0;
+  std::error_code ignored;
+  fs::create_directories(target.parent_path(), ignored);
+  // Written beside the target and renamed over it, so that a page build
+  // running at the same time never reads half a module.
+  const fs::path partial = target.string() + "." + std::to_string(::getpid()) + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) fail("cannot write " + partial.string());
+  }
+  fs::rename(partial, target, ignored);
+  if (ignored) fail("cannot replace " + target.string() + ": " + ignored.message());
+  return 0;
+}
