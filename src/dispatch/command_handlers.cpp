@@ -60,6 +60,17 @@ constexpr std::pair<std::string_view, HandlerFn> kHandlers[] = {
     {"set_screenshot_folder", &commands::set_screenshot_folder},
 };
 
+// A misspelt name here would leave its command answering not-available.
+consteval bool every_handled_name_is_a_command() {
+  for (const auto& [handled, fn] : kHandlers) {
+    bool found = false;
+    for (const CommandEntry& entry : kCommandTable) found = found || entry.name == handled;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(every_handled_name_is_a_command(), "a handler is wired to a name outside the command table");
+
 }  // namespace
 
 CommandHandler command_handler(std::string_view name) {
