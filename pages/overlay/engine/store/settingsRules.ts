@@ -3,13 +3,13 @@
 import { applyCustomColors, COLOR_PALETTE, restoreDefaultColors, WIDTH_TABLE } from "./engineApi";
 import type { ChoiceState, OverlayState, ViewState } from "./overlayState";
 import { TOOLS, type Tool } from "./overlayState";
+import { LANGUAGE_CODES } from "../../../shared/bridge/contract.gen";
 
 export type SettingsObject = Record<string, unknown>;
 
 export const APP_SCALE_STEPS: readonly number[] = Array.from({ length: 31 }, (_, i) => 50 + 5 * i);
 export const DEFAULT_MAX_STROKE_WIDTH = 72;
 export const MAX_STROKE_WIDTH_LIMIT = 200;
-export const LANGUAGE_CODES = ["en", "pt", "es", "fr", "de", "zh", "ja", "ko", "ru", "ar"];
 export const ORIENTATIONS = ["horizontal", "vertical", "panel", "wheel"] as const;
 
 // A number, or a text that spells one. Anything else (an empty text,
@@ -89,7 +89,9 @@ function themeOf(value: unknown): string {
 }
 
 function languageOf(value: unknown): string {
-  return typeof value === "string" && LANGUAGE_CODES.includes(value) ? value : "auto";
+  return typeof value === "string" && (LANGUAGE_CODES as readonly string[]).includes(value)
+    ? value
+    : "auto";
 }
 
 function maxStrokeWidthOf(value: unknown): number {
