@@ -1,11 +1,18 @@
 // @vitest-environment node
 // The names, texts and order that the pages and the stored files see, written
 // out once by hand: the generated contract must keep producing exactly these.
-import { describe, expect, it } from "vitest";
+import { describe, expect, expectTypeOf, it } from "vitest";
 import { COMMAND_NAMES, EVENT_NAMES } from "../../shared/telemetry";
 import { SUPPORTED_LANGUAGES } from "../../shared/translations";
 import { TOOLS } from "../../overlay/engine/store/overlayState";
-import { createElectronApi } from "../../shared/bridge/electronApi";
+import {
+  createElectronApi,
+  type ElectronApi,
+  type PageConfiguration,
+  type SettingsKey,
+  type SettingsView,
+} from "../../shared/bridge/electronApi";
+import type { FacadeMethod } from "../facadeTable";
 import {
   PAGE_DEFAULT_KEYS,
   SETTINGS_KEYS,
@@ -231,5 +238,26 @@ describe("the page-native contract", () => {
       "laser",
       "eraser",
     ]);
+  });
+
+  it("types every answer, the arguments and the settings keys", () => {
+    type Answer<K extends FacadeMethod> = Awaited<ReturnType<ElectronApi[K]>>;
+    type Untyped = {
+      [K in FacadeMethod]: unknown extends Answer<K> ? K : never;
+    }[FacadeMethod];
+    expectTypeOf<Untyped>().toEqualTypeOf<never>();
+    expectTypeOf<Answer<"invokeGetSettings">>().toEqualTypeOf<SettingsView>();
+    expectTypeOf<Answer<"getConfiguration">>().toEqualTypeOf<PageConfiguration>();
+    expectTypeOf<Answer<"canRegisterShortcut">>().toEqualTypeOf<boolean>();
+    expectTypeOf<Answer<"setScreenshotFolder">>().toEqualTypeOf<string | null>();
+    // A swallowed failure resolves with nothing.
+    expectTypeOf<Answer<"reportStartupMetric">>().toEqualTypeOf<null | undefined>();
+    expectTypeOf<Parameters<ElectronApi["setShortcut"]>>().toEqualTypeOf<
+      [key: string, value: string | null]
+    >();
+    expectTypeOf<Parameters<ElectronApi["setAppScale"]>>().toEqualTypeOf<[value: number]>();
+    expectTypeOf<PageConfiguration["max_stroke_width_default"]>().toEqualTypeOf<number>();
+    expectTypeOf<"theme">().toExtend<SettingsKey>();
+    expectTypeOf<"themes">().not.toExtend<SettingsKey>();
   });
 });
