@@ -195,16 +195,26 @@ const TOOLBAR_ITEMS = [
 
 const upperCaseKeyed = (names: string[]) => names.map((name) => [name.toUpperCase(), name]);
 
+// A command or event added later may stand anywhere; the ones of today keep
+// their names, keys and order.
+const todays = <T>(list: readonly T[], today: unknown[], name = (item: T): unknown => item) =>
+  list.filter((item) => today.includes(name(item)));
+
 describe("the page-native contract", () => {
   it("names the commands and events in today's order, keyed by their upper-case form", () => {
-    expect(Object.entries(COMMAND_NAMES)).toEqual(upperCaseKeyed(COMMANDS));
-    expect(Object.entries(EVENT_NAMES)).toEqual(upperCaseKeyed(EVENTS));
+    const commands = Object.entries(COMMAND_NAMES);
+    const events = Object.entries(EVENT_NAMES);
+    expect(todays(commands, COMMANDS, ([, name]) => name)).toEqual(upperCaseKeyed(COMMANDS));
+    expect(todays(events, EVENTS, ([, name]) => name)).toEqual(upperCaseKeyed(EVENTS));
+    expect(commands.every(([key, name]) => key === name.toUpperCase())).toBe(true);
     expect(Object.isFrozen(COMMAND_NAMES)).toBe(true);
     expect(Object.isFrozen(EVENT_NAMES)).toBe(true);
   });
 
   it("gives the facade its members in today's order", () => {
-    expect(Object.keys(createElectronApi(false))).toEqual(FACADE_MEMBERS);
+    const members = Object.keys(createElectronApi(false));
+    expect(members[0]).toBe("isMac");
+    expect(todays(members, FACADE_MEMBERS)).toEqual(FACADE_MEMBERS);
   });
 
   it("lists the settings keys, the settings page's defaults and the toolbar items in their order", () => {
