@@ -18,7 +18,7 @@
 
 namespace vellumio {
 
-// A fresh object holding the 33 keys with their defaults. Cannot fail.
+// A fresh object holding every schema key with its default. Cannot fail.
 nlohmann::json default_settings();
 
 // The stored object merged over the defaults, or the I/O or JSON error text.

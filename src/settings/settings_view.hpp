@@ -30,7 +30,7 @@ nlohmann::json build_settings_view(const nlohmann::json& settings,
 // Any thread.
 Result<nlohmann::json> settings_view(platform::Shell& shell, const AppState& state);
 
-// The view plus initial_settings_tab, the 13 `_default` members and the
+// The view plus initial_settings_tab, the page's `_default` members and the
 // stroke-width bounds. Takes the pending tab out of AppState (back to
 // "appearance") only when the view could be built.
 Result<nlohmann::json> settings_page_configuration(platform::Shell& shell, AppState& state);

@@ -23,11 +23,11 @@ inline constexpr const auto& kTrayLanguages = kLanguageCodes;
 // The seven texts of one language, in menu order.
 using TrayLabels = std::array<std::string_view, 7>;
 
-// One of the ten codes: the setting when it names one, "en" for any other
+// One of the language codes: the setting when it names one, "en" for any other
 // text, and the system language's first matching code for "auto" or "".
 std::string tray_menu_language(std::string_view setting, std::string_view system_language);
 
-// The texts of `code`; any text that is not one of the ten codes gives English.
+// The texts of `code`; any text that is not one of the language codes gives English.
 const TrayLabels& tray_menu_labels(std::string_view code);
 
 // Builds the tray and stores its item handles in AppState::tray_items.

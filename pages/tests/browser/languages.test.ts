@@ -1,4 +1,4 @@
-// Texts of all ten languages in the settings page's font stack: every glyph
+// Texts of all the languages in the settings page's font stack: every glyph
 // must come from some installed font, none may be a missing-glyph box.
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { createTranslator, SUPPORTED_LANGUAGES } from "../../shared/translations";
@@ -32,7 +32,7 @@ afterAll(async () => {
   await browser.close();
 });
 
-describe("the ten languages in the settings page", () => {
+describe("the languages in the settings page", () => {
   it("render every character with a real glyph", async () => {
     // Tall enough for the whole sample in one screenshot.
     await settings.page.setViewportSize({ width: 960, height: 1280 });
