@@ -72,13 +72,14 @@ std::string_view answer_type(Answer answer) {
     case Answer::TextOrNull: return "string | null";
     case Answer::Bool: return "boolean";
     case Answer::TextList: return "string[]";
-    case Answer::Object: return "Record<string, unknown>";
     case Answer::Settings: return "SettingsView";
     case Answer::PageConfiguration: return "PageConfiguration";
     case Answer::Success: return "{ success: true }";
     case Answer::SuccessWithToolbarItems: return "{ success: true; toolbarItems: ToolbarItems | null }";
     case Answer::SuccessWithMaxStrokeWidth: return "{ success: true; maxStrokeWidth: number }";
     case Answer::ShortcutsReset: return "ShortcutsReset";
+    case Answer::ScreenshotResult: return "ScreenshotResult";
+    case Answer::UpdateCheckResult: return "UpdateCheckResult";
   }
   fail("unknown answer");
 }
@@ -170,7 +171,17 @@ std::string contract_module() {
          "  string,\n"
          "  unknown\n"
          ">;\n\n"
-         "export type UpdateNotice = Record<string, unknown>;\n\n";
+         "export type ScreenshotResult =\n"
+         "  | { success: true; filepath: string }\n"
+         "  | { success: false; error: string };\n\n"
+         "export type UpdateNotice = {\n"
+         "  currentVersion: string;\n"
+         "  latestVersion: string;\n"
+         "  downloadUrl: string;\n"
+         "};\n\n"
+         "export type UpdateCheckResult =\n"
+         "  | ({ status: \"update_available\" | \"up_to_date\" } & UpdateNotice)\n"
+         "  | { status: \"unavailable\"; currentVersion: string };\n\n";
 
   out << "// The argument object each command is sent with.\n"
          "export interface CommandRequests {\n";

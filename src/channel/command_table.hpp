@@ -36,13 +36,14 @@ enum class Answer {
   TextOrNull,
   Bool,
   TextList,
-  Object,                     // an object the handler describes
   Settings,                   // the settings view
   PageConfiguration,          // the view, the page's defaults and the stroke-width bounds
   Success,                    // {"success": true}
   SuccessWithToolbarItems,    // plus "toolbarItems": the stored items
   SuccessWithMaxStrokeWidth,  // plus "maxStrokeWidth": the stored maximum
   ShortcutsReset,             // plus the six page-form bindings and "toolbar_items"
+  ScreenshotResult,           // "success" with "filepath" or "error"
+  UpdateCheckResult,          // "status", "currentVersion" and, when known, the latest version
 };
 
 struct CommandEntry {
@@ -96,7 +97,7 @@ inline constexpr CommandEntry kRows[] = {
     {"set_settings", "invokeSetSettings", true, a::kNewSettings, MainThread, Null},
     {"get_system_language", "getSystemLanguage", false, {}, MainThread, Text},
     {"get_system_fonts", "getSystemFonts", true, {}, MainThread, TextList},
-    {"take_screenshot", "takeScreenshot", true, {}, AsyncTask, Object},
+    {"take_screenshot", "takeScreenshot", true, {}, AsyncTask, ScreenshotResult},
     {"startup_metric", "reportStartupMetric", true, a::kMetric, MainThread, Null, true},
     {"get_configuration", "getConfiguration", true, {}, MainThread, PageConfiguration},
     {"settings_close_window", "closeSettingsWindow", false, {}, MainThread, Null},
@@ -121,7 +122,7 @@ inline constexpr CommandEntry kRows[] = {
     {"set_theme", "setTheme", true, a::kTextValue, MainThread, Null},
     {"set_language", "setLanguage", true, a::kTextValue, MainThread, Success},
     {"get_app_version", "getVersion", false, {}, MainThread, Text},
-    {"check_for_updates", "checkForUpdates", true, {}, AsyncTask, Object},
+    {"check_for_updates", "checkForUpdates", true, {}, AsyncTask, UpdateCheckResult},
     {"open_external_url", "openExternal", false, a::kUrl, MainThread, Null},
     {"get_screenshot_folder", "getScreenshotFolder", true, {}, MainThread, Text},
     {"set_screenshot_folder", "setScreenshotFolder", true, {}, MainThread, TextOrNull},

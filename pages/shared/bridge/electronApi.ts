@@ -10,11 +10,13 @@ export type {
   ElectronApi,
   EventPayloads,
   PageConfiguration,
+  ScreenshotResult,
   Settings,
   SettingsKey,
   SettingsView,
   ToolbarItem,
   ToolbarItems,
+  UpdateCheckResult,
   UpdateNotice,
 } from "./contract.gen";
 export { listenToEvent, type Subscribe, type Unsubscribe } from "./subscriptions";

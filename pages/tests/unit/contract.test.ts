@@ -9,8 +9,10 @@ import {
   createElectronApi,
   type ElectronApi,
   type PageConfiguration,
+  type ScreenshotResult,
   type SettingsKey,
   type SettingsView,
+  type UpdateCheckResult,
 } from "../../shared/bridge/electronApi";
 import type { FacadeMethod } from "../facadeTable";
 import {
@@ -260,6 +262,8 @@ describe("the page-native contract", () => {
     expectTypeOf<Answer<"getConfiguration">>().toEqualTypeOf<PageConfiguration>();
     expectTypeOf<Answer<"canRegisterShortcut">>().toEqualTypeOf<boolean>();
     expectTypeOf<Answer<"setScreenshotFolder">>().toEqualTypeOf<string | null>();
+    expectTypeOf<Answer<"takeScreenshot">>().toEqualTypeOf<ScreenshotResult>();
+    expectTypeOf<Answer<"checkForUpdates">>().toEqualTypeOf<UpdateCheckResult>();
     // A swallowed failure resolves with nothing.
     expectTypeOf<Answer<"reportStartupMetric">>().toEqualTypeOf<null | undefined>();
     expectTypeOf<Parameters<ElectronApi["setShortcut"]>>().toEqualTypeOf<
