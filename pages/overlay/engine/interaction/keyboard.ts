@@ -6,6 +6,7 @@ import { APP_SCALE_STEPS } from "../store/settingsRules";
 import { matchesBinding, type KeyPress } from "./bindings";
 import type { createChoiceHandlers } from "./choices";
 import type { createEditingHandlers, NudgeDirection } from "./editing";
+import { physicalDigitOf, physicalLetterOf } from "./layoutKeys";
 import { isManipulating } from "./pointer";
 
 export const DOUBLE_ESCAPE_MS = 300;
@@ -112,7 +113,8 @@ export function createKeyboard(
   // Returns false when a refused paste ends the handling of the press.
   function fixedKeys(event: KeyEventLike): boolean {
     const state = get();
-    const key = (event.key ?? "").toLowerCase();
+    const key =
+      physicalLetterOf(event) ?? physicalDigitOf(event) ?? (event.key ?? "").toLowerCase();
     const ctrl = event.ctrlKey || event.metaKey;
     const figure = selectedFigure(state);
     if (key === "v" && ctrl && state.clipboardFigure !== null) {
