@@ -341,4 +341,17 @@ describe("keys on layouts without Latin letters or bare digits", () => {
     driver.key(key, options);
     expect(state()).toMatchObject(expected);
   });
+
+  it("takes a digit-row key typed with AltGr as its character, until AltGr is released", () => {
+    driver.key("AltGraph", { code: "AltRight" });
+    driver.key("{", { code: "Digit7" });
+    expect(state().activeTool).toBe("pen");
+    driver.app.handleKeyUp({ key: "AltGraph" });
+    driver.key("&", { code: "Digit1" });
+    expect(state().activeTool).toBe("select");
+    driver.key("AltGraph", { code: "AltRight" });
+    driver.app.handleWindowBlur();
+    driver.key("(", { code: "Digit5" });
+    expect(state().activeTool).toBe("arrow");
+  });
 });

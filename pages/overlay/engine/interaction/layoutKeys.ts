@@ -29,13 +29,14 @@ export function physicalLetterOf(press: KeyPress): string | null {
 // An unshifted key of the digit row that types something other than a
 // digit: the digit printed on it ("1" for "&" on Digit1); otherwise null.
 // A character typed with AltGr ("{" on the German 7) is meant as that
-// character, not as the digit.
-export function physicalDigitOf(press: KeyPress): string | null {
+// character, not as the digit. WebKitGTK does not report AltGr as a modifier
+// of the press, so the caller says whether an AltGraph key is held.
+export function physicalDigitOf(press: KeyPress, altGraphHeld = false): string | null {
   const digit = /^Digit([0-9])$/.exec(press.code ?? "")?.[1];
   if (digit === undefined || press.shiftKey || DIGIT.test(press.key ?? "")) {
     return null;
   }
-  if (press.getModifierState?.("AltGraph") === true) {
+  if (altGraphHeld || press.getModifierState?.("AltGraph") === true) {
     return null;
   }
   return digit;
