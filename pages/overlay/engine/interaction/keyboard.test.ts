@@ -314,6 +314,7 @@ describe("keys on layouts without Latin letters or bare digits", () => {
     ["ш", { ctrl: true, code: "KeyI" }, { showDrawings: false }],
     ["И", { ctrl: true, shift: true, code: "KeyB" }, { showToolBar: true }],
     ["и", { code: "KeyB" }, { showToolBar: true }],
+    ["ç", { ctrl: true, code: "KeyB" }, { showToolBar: true }],
   ])("matches the bindings by physical key: %j with %j", (key, options, expected) => {
     driver.key(key, options);
     expect(state()).toMatchObject(expected);

@@ -7,19 +7,21 @@
 // German Ctrl+Z stays the key that types "z" and AZERTY's "," stays a comma.
 import type { KeyPress } from "./bindings";
 
-const ASCII_LETTER = /[A-Za-z]/;
 const LETTER = /\p{L}/u;
+const LATIN_LETTER = /\p{Script=Latin}/u;
 const DIGIT = /^[0-9]$/;
 
-// With Ctrl or Meta held and a letter of another script typed, the Latin
-// letter of the physical key ("z" for "я" on KeyZ); otherwise null.
+// With Ctrl or Meta held and a letter of a script other than Latin typed, the
+// Latin letter of the physical key ("z" for "я" on KeyZ); otherwise null. A
+// Latin layout's own letters ("ç" on the Turkish F layout's B key) keep their
+// meaning.
 export function physicalLetterOf(press: KeyPress): string | null {
   if (!(press.ctrlKey || press.metaKey)) {
     return null;
   }
   const key = press.key ?? "";
-  // Named keys ("Enter", "Escape") are ASCII words, so they never qualify.
-  if (ASCII_LETTER.test(key) || !LETTER.test(key)) {
+  // Named keys ("Enter", "Escape") are Latin words, so they never qualify.
+  if (LATIN_LETTER.test(key) || !LETTER.test(key)) {
     return null;
   }
   const letter = /^Key([A-Z])$/.exec(press.code ?? "")?.[1];
