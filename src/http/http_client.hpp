@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,11 +22,17 @@ struct HttpResponse {
 struct HttpRequestOptions {
   std::chrono::milliseconds timeout{10000};  // total time per request
   std::string user_agent;                    // empty: no User-Agent header
+  // 0: bodies are read whole. Otherwise a longer body (announced or arriving)
+  // fails the request as soon as it passes the limit, so a hostile server
+  // cannot make the program hold more than this.
+  std::size_t max_body_bytes = 0;
 };
 
 class HttpClient {
  public:
   // Default options: Accept "*/*", redirects followed (at most 10), bodies read whole.
+  // A redirect may lead from http to https but never from https back to plain
+  // http, so an answer asked for over TLS never arrives without it.
   static Result<std::shared_ptr<HttpClient>> create();
 
   // Only absolute http:// and https:// URLs are requested; anything else fails
