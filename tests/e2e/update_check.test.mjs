@@ -58,6 +58,32 @@ async function listenToStartupEvents(app) {
   await app.invoke('main', 'no_such_command');
 }
 
+describe('a start with a newer version on a service that answers at once', () => {
+  let home;
+  let app;
+  let service;
+  before(async () => {
+    service = await startFakeUpdateService();
+    service.release();
+    home = await makeHome();
+    app = await new App(home, { env: { VELLUMIO_API_BASE_URL: service.base } }).connect();
+  });
+  after(async () => {
+    await app?.stop();
+    await home?.dispose();
+    await service?.close();
+  });
+
+  test('the notice still reaches the overlay page, which boots after the check has its answer', async () => {
+    await app.waitForBoot('main', 'app');
+    const message = await waitFor('the update notice', () =>
+      app.eval('main', `document.querySelector('.update-notice')?.textContent ?? null`),
+    );
+    assert.match(message, /1\.2\.0/);
+    assert.equal(service.requests.length, 1);
+  });
+});
+
 describe('a start with a newer version on the update service', () => {
   let home;
   let app;

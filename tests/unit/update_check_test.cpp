@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "channel/page_listeners.hpp"
 #include "channel/shell_errors.hpp"
 #include "commands/update_commands.hpp"
 #include "dispatch/dispatcher.hpp"
@@ -140,6 +143,9 @@ class StartupTaskTest : public UpdateCheckTest {
     shell_.set_on_main_thread(false);
   }
 
+  // The overlay page as it is once booted: listening for the notice.
+  void page_listens() { page_listeners(shell_).record("main", "update_available"); }
+
   void run_task() {
     if (state_ && !tray_built_) tray_built_ = build_tray(shell_).ok();
     shell_.log().clear();
@@ -156,6 +162,7 @@ class StartupTaskTest : public UpdateCheckTest {
 
 TEST_F(StartupTaskTest, ANewerVersionIsToldToTheOverlayOnceBeforeTheRefresh) {
   manage_state(server_.base_url());
+  page_listens();
   server_.set_response({200, version_body("\xC2\xA0" "1.2.0 ")});
   run_task();
   std::vector<std::string> expected{R"(emit main update_available {"currentVersion":"1.1.101","downloadUrl":")" +
@@ -206,9 +213,39 @@ TEST_F(StartupTaskTest, WithTheServiceUnreachableOnlyTheRefreshIsSentAndNothingI
 
 TEST_F(StartupTaskTest, AFailedNoticeStillRefreshes) {
   manage_state(server_.base_url());
+  page_listens();
   server_.set_response({200, version_body("2.0")});
   shell_.fail("emit main update_available", "page gone");
   run_task();
+  auto sent = emits();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].rfind("emit main update_available ", 0), 0u);
+  EXPECT_THAT(std::vector<std::string>(sent.begin() + 1, sent.end()), ElementsAreArray(refresh_emits()));
+}
+
+// The page boots after the check has its answer: the notice waits for it.
+TEST_F(StartupTaskTest, ANoticeWaitsUntilTheOverlayPageListens) {
+  manage_state(server_.base_url());
+  server_.set_response({200, version_body("1.2.0")});
+  ASSERT_TRUE(build_tray(shell_));
+  shell_.log().clear();
+  std::thread task([this] { run_startup_update_check(shell_, std::chrono::minutes(1)); });
+  ASSERT_TRUE(server_.wait_for_requests(1, std::chrono::seconds(10)));
+  EXPECT_THAT(emits(), IsEmpty()) << "sent before the page listened";
+  page_listens();
+  task.join();
+  auto sent = emits();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].rfind("emit main update_available ", 0), 0u);
+  EXPECT_THAT(std::vector<std::string>(sent.begin() + 1, sent.end()), ElementsAreArray(refresh_emits()));
+}
+
+TEST_F(StartupTaskTest, APageThatNeverListensStillGetsTheRefreshAfterTheWait) {
+  manage_state(server_.base_url());
+  server_.set_response({200, version_body("1.2.0")});
+  ASSERT_TRUE(build_tray(shell_));
+  shell_.log().clear();
+  run_startup_update_check(shell_, std::chrono::milliseconds(20));
   auto sent = emits();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].rfind("emit main update_available ", 0), 0u);
@@ -223,6 +260,7 @@ TEST_F(StartupTaskTest, WithoutTheSharedStateItEndsAtOnce) {
 
 TEST_F(StartupTaskTest, StartsHalfASecondLaterOnTheRuntime) {
   manage_state(server_.base_url());
+  page_listens();
   server_.set_response({200, version_body("1.2.0")});
   ASSERT_TRUE(build_tray(shell_));
   shell_.log().clear();
