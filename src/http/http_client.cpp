@@ -56,9 +56,9 @@ Status ensure_curl_initialized() {
   return {};
 }
 
-Result<std::shared_ptr<HttpClient>> HttpClient::create() {
+Result<std::shared_ptr<HttpClient>> HttpClient::create(HttpClientOptions options) {
   if (auto init = ensure_curl_initialized(); !init) return make_error(init.error());
-  return std::shared_ptr<HttpClient>(new HttpClient());
+  return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
 }
 
 Result<HttpResponse> HttpClient::get(const std::string& url, const HttpRequestOptions& options) const {
@@ -79,6 +79,7 @@ Result<HttpResponse> HttpClient::get(const std::string& url, const HttpRequestOp
   // libcurl's defaults already, stated so that no later change drops them.
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options_.ca_file.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "support/fake_http_server.hpp"
+#include "support/fake_tls_server.hpp"
 
 namespace vellumio {
 namespace {
 
 using test_support::FakeHttpServer;
 using test_support::FakeResponse;
+using test_support::FakeTlsServer;
 using test_support::RecordedRequest;
 using test_support::ScopedEnv;
 using namespace std::chrono_literals;
@@ -195,6 +197,42 @@ TEST_F(FetchLatestVersionTest, OverPlainHttpARedirectToHttpIsFollowed) {
   });
   EXPECT_EQ(fetch(), "1.2.0");
   EXPECT_EQ(server_.request_count(), 2u);
+}
+
+TEST_F(FetchLatestVersionTest, AnUntrustedCertificateEndsTheRequestBeforeItIsSent) {
+  FakeTlsServer tls;
+  tls.set_handler([](const std::string&) { return FakeResponse{200, kVersionBody}; });
+  EXPECT_EQ(fetch_latest_version(*client_, tls.base_url(), 2s), std::nullopt);
+  EXPECT_TRUE(tls.paths().empty());
+}
+
+// With a client that trusts the test certificate: https may be reached from
+// http, but an answer asked for over https never comes back over plain http.
+TEST_F(FetchLatestVersionTest, RedirectsNeverLeaveHttpsForPlainHttp) {
+  FakeTlsServer tls;
+  HttpClientOptions trusting;
+  trusting.ca_file = tls.certificate_file().string();
+  auto created = HttpClient::create(trusting);
+  ASSERT_TRUE(created) << created.error();
+  const HttpClient& client = *created.value();
+  const std::string plain = server_.base_url();
+  const std::string secure = tls.base_url();
+  server_.set_handler([&](const RecordedRequest& request) -> FakeResponse {
+    if (request.path == "/to-https/api/app/version") return {302, "", {{"Location", secure + "/answer"}}};
+    return {200, kVersionBody};
+  });
+  tls.set_handler([&](const std::string& path) -> FakeResponse {
+    if (path == "/to-http/api/app/version") return {302, "", {{"Location", plain + "/answer"}}};
+    if (path == "/to-https/api/app/version") return {302, "", {{"Location", "/answer"}}};
+    return {200, kVersionBody};
+  });
+
+  EXPECT_EQ(fetch_latest_version(client, secure, 2s), "1.2.0");
+  EXPECT_EQ(fetch_latest_version(client, secure + "/to-https", 2s), "1.2.0");
+  EXPECT_EQ(fetch_latest_version(client, plain + "/to-https", 2s), "1.2.0");
+  const auto plain_requests = server_.request_count();
+  EXPECT_EQ(fetch_latest_version(client, secure + "/to-http", 2s), std::nullopt);
+  EXPECT_EQ(server_.request_count(), plain_requests) << "followed a redirect down to http";
 }
 
 TEST_F(FetchLatestVersionTest, SilentOrTricklingServersEndInNoVersion) {
