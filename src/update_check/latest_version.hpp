@@ -13,6 +13,7 @@
 
 #include "http/http_client.hpp"
 #include "state/app_state.hpp"
+#include "update_check/version_answer.hpp"
 
 namespace vellumio {
 
@@ -20,15 +21,6 @@ namespace vellumio {
 inline constexpr std::chrono::milliseconds kLatestVersionTimeout{5000};
 // A version answer is a few dozen bytes; more is not a version service.
 inline constexpr std::size_t kLatestVersionMaxBodyBytes = 64 * 1024;
-// Longer texts are not versions, and they would end up in the page's notice.
-inline constexpr std::size_t kLatestVersionMaxBytes = 64;
-
-// The version of an answer body: one JSON object whose `appVersion` is a
-// string (other members ignored, a second `appVersion` refused), or an array
-// holding just that string; trimmed of Unicode white space. None when the
-// body is anything else, or the trimmed text is empty, longer than
-// kLatestVersionMaxBytes or holds a control character.
-std::optional<std::string> read_latest_version(std::string_view body);
 
 // One request with `client` to `api_base_url` + "/api/app/version", the URL
 // used exactly as built. Blocks its thread up to `timeout`; any thread.
