@@ -1,10 +1,20 @@
 #include "channel/page_listeners.hpp"
 
+#include <cstddef>
+
 namespace vellumio {
+namespace {
+
+// Far above the events the pages know; a page that listens to ever new names
+// cannot make the record grow without end.
+constexpr std::size_t kMaxRecorded = 4096;
+
+}  // namespace
 
 void PageListeners::record(const std::string& label, const std::string& event) {
   {
     std::lock_guard lock(mutex_);
+    if (heard_.size() >= kMaxRecorded) return;
     if (!heard_.emplace(label, event).second) return;
   }
   changed_.notify_all();

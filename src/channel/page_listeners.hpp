@@ -21,7 +21,8 @@ namespace vellumio {
 class PageListeners {
  public:
   // Any thread. A page of `label` listens for `event` (kept until the end of
-  // the process: a page that reloads listens again anyway).
+  // the process: a page that reloads listens again anyway). Past a few
+  // thousand pairs, new ones are not recorded.
   void record(const std::string& label, const std::string& event);
   // Any thread but the main one (whose calls would record it). True once a
   // page of `label` has listened for `event`; false when `timeout` passed.
