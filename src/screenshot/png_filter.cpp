@@ -18,8 +18,12 @@ inline int paeth(int a, int b, int c) {
   return (pa <= pb && pa <= pc) ? a : b_or_c;
 }
 
-// |v| of a filtered byte read as signed.
-inline unsigned magnitude(std::uint8_t v) { return v < 128 ? v : 256u - v; }
+// |v| of a filtered byte read as signed: the smaller of v and -v (mod 256),
+// which vectorises as a byte minimum.
+inline unsigned magnitude(std::uint8_t v) {
+  const std::uint8_t negated = static_cast<std::uint8_t>(-v);
+  return v < negated ? v : negated;
+}
 
 }  // namespace
 
