@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   const Image& image = frame.value();
   std::vector<std::uint8_t> deflated(compressBound(image.rgba.size()));
 
-  std::vector<double> ours, capture_only, zlib1, one_strip, scrot;
+  std::vector<double> ours, capture_only, zlib1, all_strips, one_strip, scrot;
   std::uintmax_t our_size = 0, scrot_size = 0;
   const fs::path scrot_file = folder / "scrot.png";
   const std::string scrot_command = "scrot -o " + scrot_file.string();
@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     zlib1.push_back(ms_since(start));
 
     start = Clock::now();
+    (void)vellumio::screenshot::encode_png_to_memory(image);
+    all_strips.push_back(ms_since(start));
+
+    start = Clock::now();
     (void)vellumio::screenshot::encode_png_to_memory(image, 1);
     one_strip.push_back(ms_since(start));
 
@@ -111,7 +115,8 @@ int main(int argc, char** argv) {
   std::printf("  capture+encode+write (ours)      median %8.1f ms\n", m_ours);
   std::printf("    of which capture alone         median %8.1f ms\n", median(capture_only));
   std::printf("  zlib level 1 of the frame, 1 core median %8.1f ms   ours/zlib1 = %.2f\n", m_zlib, m_ours / m_zlib);
-  std::printf("  our encoder on one strip         median %8.1f ms\n", median(one_strip));
+  std::printf("  our encoder alone, all strips    median %8.1f ms\n", median(all_strips));
+  std::printf("  our encoder alone, one strip     median %8.1f ms\n", median(one_strip));
   if (!scrot.empty()) {
     std::printf("  scrot (process, capture, write)  median %8.1f ms   ours/scrot = %.2f\n", median(scrot),
                 m_ours / median(scrot));
