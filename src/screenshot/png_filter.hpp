@@ -21,6 +21,9 @@ void filter_row(RowFilter filter, const std::uint8_t* previous, const std::uint8
 // lower filter number.
 RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* row, std::size_t size);
 
+// The same choice without processor-specific code, for comparison.
+RowFilter choose_row_filter_portable(const std::uint8_t* previous, const std::uint8_t* row, std::size_t size);
+
 // choose_row_filter, then filter_row with the choice.
 void filter_row_adaptively(const std::uint8_t* previous, const std::uint8_t* row, std::size_t size,
                            std::uint8_t* out);

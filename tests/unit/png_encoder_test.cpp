@@ -128,6 +128,23 @@ TEST(PngEncoderTest, EachRowGetsTheFilterThatFitsIt) {
   EXPECT_TRUE(decode_png(encoded(image, 1)).rgba == image.rgba);
 }
 
+// The processor-specific chooser must pick exactly what the portable one
+// picks, on every row length (vector blocks and their remainders) and on
+// rows where different filters win.
+TEST(PngEncoderTest, TheFastFilterChoiceEqualsThePortableOne) {
+  for (int width : {1, 3, 4, 5, 8, 17, 33, 100, 1921}) {
+    for (const Image& image : {random_image(width, 12, static_cast<unsigned>(width)), screen_like_image(width, 12, 9)}) {
+      const std::size_t stride = static_cast<std::size_t>(width) * 4;
+      for (int y = 0; y < 12; ++y) {
+        const std::uint8_t* row = &image.rgba[y * stride];
+        const std::uint8_t* previous = y == 0 ? nullptr : row - stride;
+        EXPECT_EQ(choose_row_filter(previous, row, stride), choose_row_filter_portable(previous, row, stride))
+            << "width " << width << " row " << y;
+      }
+    }
+  }
+}
+
 TEST(PngEncoderTest, RefusesImagesThatAreEmptyOrDoNotMatchTheirPixels) {
   const Image cases[] = {
       {0, 1, {}},
