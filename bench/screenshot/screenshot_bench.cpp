@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,15 @@ using vellumio::platform::Image;
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of the whole process (every thread), in milliseconds: beside the
+// wall time it shows how much of the work ran in parallel, and what a busy
+// machine's scheduling took away.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values) {
@@ -67,15 +77,17 @@ int main(int argc, char** argv) {
   const Image& image = frame.value();
   std::vector<std::uint8_t> deflated(compressBound(image.rgba.size()));
 
-  std::vector<double> ours, capture_only, zlib1, all_strips, one_strip, scrot;
+  std::vector<double> ours, ours_cpu, capture_only, zlib1, all_strips, one_strip, scrot;
   std::uintmax_t our_size = 0, scrot_size = 0;
   const fs::path scrot_file = folder / "scrot.png";
   const std::string scrot_command = "scrot -o " + scrot_file.string();
   uLongf zlib_size = 0;
   for (int round = 0; round < rounds; ++round) {
+    const double cpu_before = process_cpu_ms();
     auto start = Clock::now();
     auto written = vellumio::screenshot::capture_screen_to_file(*capture, folder);
     ours.push_back(ms_since(start));
+    ours_cpu.push_back(process_cpu_ms() - cpu_before);
     if (!written) {
       std::fprintf(stderr, "screenshot failed: %s\n", written.error().c_str());
       return 1;
@@ -112,7 +124,8 @@ int main(int argc, char** argv) {
   const double m_ours = median(ours), m_zlib = median(zlib1);
   std::printf("screenshot %dx%d, %d rounds, %u cores\n", image.width, image.height, rounds,
               std::thread::hardware_concurrency());
-  std::printf("  capture+encode+write (ours)      median %8.1f ms\n", m_ours);
+  std::printf("  capture+encode+write (ours)      median %8.1f ms   (CPU time of all its threads %.1f ms)\n", m_ours,
+              median(ours_cpu));
   std::printf("    of which capture alone         median %8.1f ms\n", median(capture_only));
   std::printf("  zlib level 1 of the frame, 1 core median %8.1f ms   ours/zlib1 = %.2f\n", m_zlib, m_ours / m_zlib);
   std::printf("  our encoder alone, all strips    median %8.1f ms\n", median(all_strips));

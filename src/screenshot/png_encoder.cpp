@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <future>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,8 +28,32 @@ constexpr std::uint32_t kMaxPngDimension = 0x7FFFFFFF;
 // them, so the filtered bytes are still in the cache when they are read.
 constexpr std::size_t kBatchBytes = 64 * 1024;
 
+// Bytes that are not zeroed when allocated: the deflate output of a screen
+// is a small part of its bound, and zeroing the rest would touch every
+// page of it.
+class ByteBuffer {
+ public:
+  std::uint8_t* data() { return bytes_.get(); }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  void reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+    bytes_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+  void set_size(std::size_t size) { size_ = size; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 struct CompressedStrip {
-  std::vector<std::uint8_t> bytes;
+  ByteBuffer bytes;
   uLong adler = 1;
   std::size_t raw_size = 0;
   std::string error;  // empty when the strip was compressed
@@ -55,7 +81,7 @@ CompressedStrip compress_strip(const platform::Image& image, std::size_t first, 
   }
   const std::size_t rows_per_batch = std::max<std::size_t>(1, kBatchBytes / filtered_row);
   std::vector<std::uint8_t> batch(rows_per_batch * filtered_row);
-  strip.bytes.resize(deflateBound(&z, static_cast<uLong>(strip.raw_size)) + 64);
+  strip.bytes.reserve(deflateBound(&z, static_cast<uLong>(strip.raw_size)) + 64);
   std::size_t produced = 0;
   const std::uint8_t* pixels = image.rgba.data();
 
@@ -71,8 +97,11 @@ CompressedStrip compress_strip(const platform::Image& image, std::size_t first, 
     z.next_in = batch.data();
     z.avail_in = static_cast<uInt>(size);
     for (;;) {
-      if (produced == strip.bytes.size()) strip.bytes.resize(strip.bytes.size() * 2);
-      const std::size_t room = std::min<std::size_t>(strip.bytes.size() - produced, 1u << 30);
+      if (produced == strip.bytes.capacity()) {
+        strip.bytes.set_size(produced);
+        strip.bytes.reserve(strip.bytes.capacity() * 2);
+      }
+      const std::size_t room = std::min<std::size_t>(strip.bytes.capacity() - produced, 1u << 30);
       z.next_out = strip.bytes.data() + produced;
       z.avail_out = static_cast<uInt>(room);
       const int status = deflate(&z, flush);
@@ -86,7 +115,7 @@ CompressedStrip compress_strip(const platform::Image& image, std::size_t first, 
     }
   }
   deflateEnd(&z);
-  strip.bytes.resize(produced);
+  strip.bytes.set_size(produced);
   return strip;
 }
 
