@@ -100,7 +100,8 @@ void hide_and_wait(const std::shared_ptr<Screenshot>& shot) {
 }  // namespace
 
 Result<json> take_screenshot(CommandCall& call) {
-  auto shot = std::make_shared<Screenshot>(Screenshot{call.shell, call.state, call.defer(), screenshot_turns(call.shell), {}});
+  auto shot =
+      std::make_shared<Screenshot>(Screenshot{call.shell, call.state, call.defer(), screenshot_turns(call.shell), {}});
   auto start = [shot] { hide_and_wait(shot); };
   if (shot->turns->turns.enter(start)) start();
   return json();

@@ -151,7 +151,8 @@ inline __m128i paeth_predict16(__m128i a, __m128i b, __m128i c) {
 
 inline __m128i paeth_predict(__m128i a, __m128i b, __m128i c) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i low = paeth_predict16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+  const __m128i low =
+      paeth_predict16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
   const __m128i high =
       paeth_predict16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
   return _mm_packus_epi16(low, high);

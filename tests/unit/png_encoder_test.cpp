@@ -133,7 +133,8 @@ TEST(PngEncoderTest, EachRowGetsTheFilterThatFitsIt) {
 // rows where different filters win.
 TEST(PngEncoderTest, TheFastFilterChoiceEqualsThePortableOne) {
   for (int width : {1, 3, 4, 5, 8, 17, 33, 100, 1921}) {
-    for (const Image& image : {random_image(width, 12, static_cast<unsigned>(width)), screen_like_image(width, 12, 9)}) {
+    for (const Image& image :
+         {random_image(width, 12, static_cast<unsigned>(width)), screen_like_image(width, 12, 9)}) {
       const std::size_t stride = static_cast<std::size_t>(width) * 4;
       for (int y = 0; y < 12; ++y) {
         const std::uint8_t* row = &image.rgba[y * stride];
