@@ -148,6 +148,30 @@ TEST_F(TakeScreenshotTest, FailuresBeforeTheCaptureAnswerTheirTextAndCaptureNoth
   EXPECT_TRUE(next->value());
 }
 
+TEST_F(TakeScreenshotTest, AStoredFolderThatIsGoneGivesWayToTheDefaultOne) {
+  store_folder((folder_ / "unplugged").string());
+  auto responder = dispatch();
+  shell_.run_pending();
+  ASSERT_TRUE(responder->value()) << responder->error().value_or("");
+  const std::string folder = (folder_ / "Pictures/Screenshots").string();
+  EXPECT_TRUE(std::string(json::parse(*responder->value())["filepath"]).starts_with(folder + "/"));
+  EXPECT_EQ(testing::read_json(state_->settings_path)["screenshot_folder"], folder);
+}
+
+TEST_F(TakeScreenshotTest, SettingsThatCannotBeSavedAfterTheCaptureFailTheCommandButKeepTheFile) {
+  testing::write_text(state_->settings_path, "{}");
+  // Where the settings store writes before it renames: a folder there
+  // makes the save fail while the load still works.
+  fs::create_directory(state_->settings_path.parent_path() / ".settings.json.tmp");
+  auto responder = dispatch();
+  shell_.run_pending();
+
+  EXPECT_EQ(sequence(), kWholeSequence);
+  EXPECT_TRUE(responder->error());
+  EXPECT_EQ(testing::read_text(state_->settings_path), "{}");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "Pictures/Screenshots"), fs::directory_iterator()), 1);
+}
+
 TEST_F(TakeScreenshotTest, ACallDuringAScreenshotWaitsForItsEnd) {
   auto first = dispatch();
   auto second = dispatch();
