@@ -194,6 +194,8 @@ test('a screenshot of a one-colour desktop, read back exactly; failures still sh
     assert.equal(typeof failed.value.error, 'string');
     assert.deepEqual((await events(8)).slice(6).map(([name]) => name), ['hide', 'show']);
     assert.equal(JSON.parse(await readFile(settingsFile, 'utf8')).screenshot_folder, blocker);
+    // Capturing on its own display connection leaves GLib and Xlib quiet.
+    assert.doesNotMatch(app.stderr, /-(CRITICAL|WARNING) \*\*|X Error/);
   } finally {
     await app?.stop();
     await home.dispose();
