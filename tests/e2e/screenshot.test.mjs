@@ -197,6 +197,8 @@ test('a screenshot of a one-colour desktop, read back exactly; failures still sh
     // Capturing on its own display connection leaves GLib and Xlib quiet.
     assert.doesNotMatch(app.stderr, /-(CRITICAL|WARNING) \*\*|X Error/);
   } finally {
+    // Later tests on this display find the default background again.
+    await run('xsetroot', ['-def']);
     await app?.stop();
     await home.dispose();
   }
