@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "commands/screenshot_commands.hpp"
 #include "commands/screenshot_folder_commands.hpp"
 #include "commands/settings_commands.hpp"
 #include "commands/shortcut_commands.hpp"
@@ -59,6 +60,8 @@ constexpr std::pair<std::string_view, HandlerFn> kHandlers[] = {
     // screenshot folder
     {"get_screenshot_folder", &commands::get_screenshot_folder},
     {"set_screenshot_folder", &commands::set_screenshot_folder},
+    // screenshot
+    {"take_screenshot", &commands::take_screenshot},
     // updates
     {"check_for_updates", &commands::check_for_updates},
 };
