@@ -27,6 +27,7 @@ SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
 REQUEST = "org.freedesktop.portal.Request"
 SESSION = "org.freedesktop.portal.Session"
 PROPERTIES = "org.freedesktop.DBus.Properties"
+REGISTRY = "org.freedesktop.host.portal.Registry"
 
 
 def report(event):
@@ -93,6 +94,10 @@ class Portal(dbus.service.Object):
         if not self.with_shortcuts:
             raise dbus.exceptions.DBusException(
                 "No such interface " + SHORTCUTS, name="org.freedesktop.DBus.Error.UnknownMethod")
+
+    @dbus.service.method(REGISTRY, in_signature="sa{sv}", out_signature="")
+    def Register(self, app_id, options):
+        report({"call": "Register", "app_id": str(app_id)})
 
     @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
     def Get(self, interface, name):

@@ -80,6 +80,8 @@ describe('the shortcut through the desktop portal', () => {
 
   test('starting binds the show/hide binding in a portal session, with it as the preferred trigger', async () => {
     await waitFor('the binding', () => lastBound(portal));
+    // The program names itself first: outside a sandbox the portal cannot know it.
+    assert.deepEqual(portal.events.find((e) => e.call), { call: 'Register', app_id: 'br.korvane.vellumio' });
     assert.equal(portal.calls('CreateSession').length, 1);
     const [bind] = portal.calls('BindShortcuts');
     assert.deepEqual(bind.shortcuts, [[SHOW_HIDE, { description: 'Show/Hide App', preferred_trigger: 'CTRL+SHIFT+d' }]]);

@@ -131,6 +131,15 @@ Result<std::unique_ptr<GlobalShortcutsPortal>> GlobalShortcutsPortal::connect(On
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) return make_error("no session bus: " + take_error(error));
+  // Outside a sandbox the portal cannot tell which application calls; newer
+  // portals let it say so before any other call (the desktop names the
+  // shortcuts after it). Older ones answer an error, which changes nothing.
+  if (const char* app_id = g_get_prgname(); app_id && g_application_id_is_valid(app_id)) {
+    GVariant* registered = g_dbus_connection_call_sync(
+        bus, kPortalName, kPortalPath, "org.freedesktop.host.portal.Registry", "Register",
+        g_variant_new("(sa{sv})", app_id, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+    if (registered) g_variant_unref(registered);
+  }
   // The portal may start on this call; it answers an error when no backend
   // of the desktop implements global shortcuts.
   GVariant* version = g_dbus_connection_call_sync(
