@@ -20,12 +20,13 @@ function xEnv(display) {
   return display ? { env: { ...process.env, DISPLAY: display } } : {};
 }
 
-// The first monitor of `display` as RandR lists it.
-async function monitorRect(display) {
+// The monitors of `display` as RandR lists them.
+async function monitorRects(display) {
   const listed = await run('xrandr', ['--listmonitors'], xEnv(display));
   assert.equal(listed.code, 0, listed.stderr);
-  const [, width, height, x, y] = listed.stdout.match(/(\d+)\/\d+x(\d+)\/\d+\+(\d+)\+(\d+)/).map(Number);
-  return { x, y, width, height };
+  return [...listed.stdout.matchAll(/(\d+)\/\d+x(\d+)\/\d+\+(\d+)\+(\d+)/g)].map(([, width, height, x, y]) => ({
+    x: Number(x), y: Number(y), width: Number(width), height: Number(height),
+  }));
 }
 
 function rectOf(info) {
@@ -86,7 +87,9 @@ async function steadyPixels(shoot, points) {
 // where the ink shows.
 function placementTests(ctx) {
   test('the overlay covers the monitor, shown and hidden', async () => {
-    const monitor = await monitorRect(ctx.display);
+    const monitors = await monitorRects(ctx.display);
+    assert.equal(monitors.length, ctx.monitors ?? 1);
+    const [monitor] = monitors;
     await waitFor('the overlay to cover the monitor', async () => {
       const info = await ctx.app.window('main');
       return info.visible && JSON.stringify(rectOf(info)) === JSON.stringify(monitor);
@@ -151,10 +154,10 @@ describe('placement under openbox with a panel on the top edge', () => {
 
 // weston with Xwayland on `backend`, in a process group of its own (weston
 // starts its shell clients and Xwayland), until stop().
-async function startWeston(backend, runtimeDir) {
+async function startWeston(backend, runtimeDir, extraArgs) {
   const log = path.join(runtimeDir, 'weston.log');
   const args = [`--backend=${backend}-backend.so`, '--use-pixman', '--xwayland', '--debug', '--idle-time=0',
-    '--socket=vellumio-weston', `--log=${log}`, '--width=1280', '--height=720'];
+    '--socket=vellumio-weston', `--log=${log}`, '--width=1280', '--height=720', ...extraArgs];
   const child = spawn('weston', args, { stdio: 'ignore', detached: true, env: { ...process.env, XDG_RUNTIME_DIR: runtimeDir } });
   let exitCode = null;
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
@@ -172,14 +175,21 @@ async function startWeston(backend, runtimeDir) {
   };
 }
 
-for (const backend of ['headless', 'x11']) {
-  describe(`placement under weston's Xwayland, ${backend} backend`, () => {
-    const ctx = {};
+// The X11 backend with two outputs side by side, as a laptop with a second
+// screen: the overlay covers the first.
+const WESTONS = [
+  { backend: 'headless', args: [], monitors: 1, what: 'headless backend' },
+  { backend: 'x11', args: ['--output-count=2'], monitors: 2, what: 'X11 backend with two outputs' },
+];
+
+for (const { backend, args, monitors, what } of WESTONS) {
+  describe(`placement under weston's Xwayland, ${what}`, () => {
+    const ctx = { monitors };
     let weston;
     let home;
     before(async () => {
       home = await makeHome();
-      weston = await startWeston(backend, home.root);
+      weston = await startWeston(backend, home.root, args);
       ctx.display = weston.display;
       ctx.app = await new App(home, { env: weston.env }).connect();
       await ctx.app.waitForBoot('main', 'app');

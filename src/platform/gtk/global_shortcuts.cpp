@@ -200,7 +200,8 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
 
   Status unregister_all() override {
     return call_on_main<void>([&]() -> Status {
-      if (entries_.empty()) return {};
+      // Also ends a session whose only shortcut the desktop bound to another
+      // trigger: it would stay live on the desktop otherwise.
       auto bound = bind({});
       return bound ? Status{} : make_error(bound.error());
     });
