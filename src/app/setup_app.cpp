@@ -34,8 +34,12 @@ Status place_overlay(platform::Shell& shell) {
   auto monitor = choose_overlay_monitor(current.value(), primary.value());
   if (!monitor) return {};  // keeps its built size and position
   const platform::Rect& rect = monitor->rect;
+  // Position and size for window managers without a fullscreen state (or
+  // none at all); the fullscreen state for those that place windows their
+  // own way and for covering the panels.
   if (auto moved = shell.set_position(kMainWindowLabel, rect.x, rect.y); !moved) return moved;
-  return shell.set_size(kMainWindowLabel, rect.width, rect.height);
+  if (auto sized = shell.set_size(kMainWindowLabel, rect.width, rect.height); !sized) return sized;
+  return shell.set_fullscreen_on(kMainWindowLabel, rect);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ const std::vector<std::string> kAllSteps = {
     "primary_monitor",
     "set_position main 1920 0",
     "set_size main 2560 1440",
+    "fullscreen_on main 1920 0 2560 1440",
     "show main",
     "focus main",
     "tray create 7",
@@ -161,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepFailureCase{"primary_monitor", "primary_monitor", true, "primary_monitor"},
         StepFailureCase{"set_position", "set_position", true, "set_position main 1920 0"},
         StepFailureCase{"set_size", "set_size", true, "set_size main 2560 1440"},
+        StepFailureCase{"fullscreen_on", "fullscreen_on", true, "fullscreen_on main 1920 0 2560 1440"},
         StepFailureCase{"show", "show main", true, "show main"},
         StepFailureCase{"focus", "focus main", true, "focus main"},
         StepFailureCase{"tray", "tray create", true, "tray create 7"},
@@ -198,7 +200,8 @@ TEST_F(SetupAppTest, WithoutAMonitorNoPlacementIsSent) {
   shell_.set_monitors(std::nullopt, std::nullopt);
   ASSERT_TRUE(setup_app(shell_));
   for (const auto& call : shell_.calls()) {
-    EXPECT_FALSE(call.starts_with("set_position") || call.starts_with("set_size")) << call;
+    EXPECT_FALSE(call.starts_with("set_position") || call.starts_with("set_size") || call.starts_with("fullscreen_on"))
+        << call;
   }
 }
 

@@ -161,6 +161,12 @@ Status FakeShell::set_size(const std::string& label, int width, int height) {
       });
 }
 
+Status FakeShell::set_fullscreen_on(const std::string& label, const Rect& monitor) {
+  return window_op("fullscreen_on " + label + " " + std::to_string(monitor.x) + " " + std::to_string(monitor.y) +
+                       " " + std::to_string(monitor.width) + " " + std::to_string(monitor.height),
+                   label, [monitor](FakeWindow& w) { w.rect = monitor; });
+}
+
 Result<bool> FakeShell::is_window_visible(const std::string& label) {
   bool visible = false;
   auto s = window_op("is_visible " + label, label, [&](FakeWindow& w) { visible = w.visible; });

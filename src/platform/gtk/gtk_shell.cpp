@@ -138,6 +138,17 @@ Status GtkShell::set_size(const std::string& label, int width, int height) {
   });
 }
 
+Status GtkShell::set_fullscreen_on(const std::string& label, const Rect& monitor) {
+  return with_window(label, [&monitor](PageWindow& w) -> Status {
+    auto number = monitor_number_of(monitor);
+    if (!number) return make_error("no monitor shows the rectangle " + std::to_string(monitor.x) + "," +
+                                   std::to_string(monitor.y) + " " + std::to_string(monitor.width) + "x" +
+                                   std::to_string(monitor.height));
+    w.fullscreen_on(number.value());
+    return {};
+  });
+}
+
 Result<bool> GtkShell::is_window_visible(const std::string& label) {
   return call_on_main<bool>([&]() -> Result<bool> {
     PageWindow* window = find(label);

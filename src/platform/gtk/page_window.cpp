@@ -233,6 +233,11 @@ void PageWindow::resize_to(int width, int height) {
   gtk_window_resize(GTK_WINDOW(window_), logical_width, logical_height);
 }
 
+void PageWindow::fullscreen_on(int monitor_number) {
+  // GTK keeps the state across hide and show and asks for it again at each map.
+  gtk_window_fullscreen_on_monitor(GTK_WINDOW(window_), gtk_widget_get_screen(window_), monitor_number);
+}
+
 bool PageWindow::visible() const {
   return gtk_widget_get_visible(window_) || (backdrop_ && backdrop_->show_pending());
 }
