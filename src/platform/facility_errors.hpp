@@ -8,7 +8,9 @@
 namespace vellumio::platform::errors {
 
 // A window operation named a label that no window has.
-inline std::string no_window_labelled(const std::string& label) { return "no window labelled \"" + label + "\""; }
+inline std::string no_window_labelled(const std::string& label) {
+  return "no window labelled \"" + label + "\"";
+}
 
 // A window was to be built with a label that a window has already.
 inline std::string window_exists_already(const std::string& label) {

@@ -16,7 +16,8 @@ std::string normalized_language_tag(std::string_view tag) {
 
 bool language_covers(std::string_view language, std::string_view tag) {
   if (language.empty()) return false;
-  return tag == language || (tag.size() > language.size() && tag.starts_with(language) && tag[language.size()] == '-');
+  return tag == language ||
+         (tag.size() > language.size() && tag.starts_with(language) && tag[language.size()] == '-');
 }
 
 }  // namespace vellumio

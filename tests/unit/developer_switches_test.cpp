@@ -15,7 +15,8 @@ TEST(DeveloperSwitches, OnlyTheValueOneTurnsTheInspectorOn) {
     const char* value;  // null: unset
     bool wanted;
   };
-  const Case cases[] = {{"1", true}, {nullptr, false}, {"", false}, {"0", false}, {"true", false}, {"1 ", false}};
+  const Case cases[] = {{"1", true},  {nullptr, false}, {"", false},
+                        {"0", false}, {"true", false},  {"1 ", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
     if (c.value) {

@@ -35,7 +35,9 @@ TEST(Utf8, DecodesWellFormedCharactersAndTakesMaximalSubpartsOfIllFormedOnes) {
     const Utf8Character decoded = decode_utf8_at(c.text, 0);
     EXPECT_EQ(decoded.well_formed, c.well_formed);
     EXPECT_EQ(decoded.length, c.length);
-    if (c.well_formed) EXPECT_EQ(decoded.code_point, c.code_point);
+    if (c.well_formed) {
+      EXPECT_EQ(decoded.code_point, c.code_point);
+    }
     EXPECT_EQ(is_valid_utf8(c.text), c.well_formed && c.length == c.text.size());
   }
   EXPECT_EQ(replace_ill_formed_utf8("a\xE3\x80" "b\x85\xC3\xA9"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xC3\xA9");

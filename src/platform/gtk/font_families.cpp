@@ -13,7 +13,8 @@ namespace {
 std::vector<LocalizedName> localized_names(FcPattern* font) {
   std::vector<LocalizedName> names;
   FcChar8* family = nullptr;
-  for (int index = 0; FcPatternGetString(font, FC_FAMILY, index, &family) == FcResultMatch; ++index) {
+  for (int index = 0; FcPatternGetString(font, FC_FAMILY, index, &family) == FcResultMatch;
+       ++index) {
     FcChar8* language = nullptr;
     LocalizedName entry;
     entry.name = reinterpret_cast<const char*>(family);

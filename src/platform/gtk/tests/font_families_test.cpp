@@ -13,8 +13,11 @@ namespace {
 TEST(FontFamilyName, TheLocalesTagThenUsEnglishThenTheFirstName) {
   const std::vector<LocalizedName> chinese{
       {"zh-cn", "Simplified"}, {"en", "English"}, {"zh-tw", "Traditional"}};
-  const std::vector<LocalizedName> regional{
-      {"fr", "French"}, {"de", "German"}, {"en-gb", "British"}, {"en-US", "American"}, {"de-AT", "Austrian"}};
+  const std::vector<LocalizedName> regional{{"fr", "French"},
+                                            {"de", "German"},
+                                            {"en-gb", "British"},
+                                            {"en-US", "American"},
+                                            {"de-AT", "Austrian"}};
   struct Case {
     const char* name;
     const std::vector<LocalizedName>* names;
@@ -30,7 +33,7 @@ TEST(FontFamilyName, TheLocalesTagThenUsEnglishThenTheFirstName) {
       {"the region's own name before its language's", &regional, "de-at", "Austrian"},
       {"a language's name serves its regions", &regional, "de-ch", "German"},
       {"en-us before en-gb", &regional, "ja", "American"},
-      {"en-gb is not en-us", &regional, "en-gb", "British"},
+      {"a British locale gets the British name", &regional, "en-gb", "British"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pick_family_name(*c.names, c.locale), c.picked) << c.name;
@@ -48,7 +51,8 @@ struct ConfigDeleter {
 std::unique_ptr<FcConfig, ConfigDeleter> config_with_test_font() {
   std::unique_ptr<FcConfig, ConfigDeleter> config(FcConfigCreate());
   const std::string file = std::string(VELLUMIO_GTK_TEST_FONTS) + "/localized_names.ttf";
-  if (!config || !FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8*>(file.c_str()))) {
+  if (!config ||
+      !FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8*>(file.c_str()))) {
     return nullptr;
   }
   return config;
@@ -62,14 +66,10 @@ TEST(FontFamilies, ListsAFamilyUnderTheNameForTheLocale) {
     const char* family;
   };
   const Case cases[] = {
-      {"zh-tw", "維魯測試黑體"},
-      {"zh-cn", "维鲁测试黑体"},
-      {"ja", "ヴェルミオ テスト"},
-      {"de", "Vellumio Testschrift"},
-      {"de-at", "Vellumio Testschrift"},
-      {"zh-hk", "Vellumio Test Sans"},
-      {"fr", "Vellumio Test Sans"},
-      {"", "Vellumio Test Sans"},
+      {"zh-tw", "維魯測試黑體"},         {"zh-cn", "维鲁测试黑体"},
+      {"ja", "ヴェルミオ テスト"},       {"de", "Vellumio Testschrift"},
+      {"de-at", "Vellumio Testschrift"}, {"zh-hk", "Vellumio Test Sans"},
+      {"fr", "Vellumio Test Sans"},      {"", "Vellumio Test Sans"},
   };
   for (const Case& c : cases) {
     auto families = list_font_families(config.get(), c.locale);
