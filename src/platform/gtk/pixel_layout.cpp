@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/facility_errors.hpp"
+
 namespace vellumio::platform::gtk {
 namespace {
 
@@ -47,7 +49,7 @@ Result<std::vector<std::uint8_t>> to_rgba(const PixelLayout& layout, const std::
   if (!red.contiguous() || !green.contiguous() || !blue.contiguous()) {
     return make_error("unsupported screen format: not a true-colour visual");
   }
-  if (width <= 0 || height <= 0) return make_error("the capture area is empty");
+  if (width <= 0 || height <= 0) return make_error(errors::empty_capture_area());
   const int bytes = bpp / 8;
   if (bytes_per_line < width * bytes) return make_error("the captured image is shorter than its rows");
 
