@@ -75,3 +75,21 @@ describe.each(["dark", "light"])("the settings page in the %s theme", (theme) =>
     await page.page.close();
   });
 });
+
+describe("a theme name without a palette", () => {
+  it("draws with the default palette", async () => {
+    const page = await openPage(browser.context, `${baseUrl}settings.html`, {
+      answers: {
+        get_configuration: { ...SETTINGS, theme: "neon", initial_settings_tab: "appearance" },
+      },
+    });
+    await waitForBoot(page, "settings");
+    const colours = await page.page.evaluate(() => {
+      const style = getComputedStyle(document.querySelector(".settings-container")!);
+      const title = getComputedStyle(document.querySelector(".settings-item-title")!);
+      return [style.backgroundColor, title.color];
+    });
+    expect(colours).toEqual(["rgb(30, 30, 30)", "rgb(255, 255, 255)"]);
+    await page.page.close();
+  });
+});
