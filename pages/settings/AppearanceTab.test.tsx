@@ -186,7 +186,7 @@ describe("each control of the appearance and whiteboard tabs", () => {
         });
         fireEvent.click(screen.getByRole("tab", { name: control.tab }));
         control.use();
-        await settle();
+        await act(settle);
         expect(sent(control.cmd)).toEqual([{ value: control.value }]);
         expect(control.shown()).toEqual(control.expected);
       },
@@ -204,7 +204,7 @@ describe("the appearance tab", () => {
     });
     flip("Launch on system startup");
     expect(switchOn("Launch on system startup")).toBe("true");
-    await settle();
+    await act(settle);
     expect(sent("set_launch_on_login")).toEqual([{ value: true }]);
     expect(switchOn("Launch on system startup")).toBe(shown);
   });
@@ -218,7 +218,7 @@ describe("the appearance tab", () => {
       shell.answers.set("set_screenshot_folder", answer);
     });
     click("Change Folder");
-    await settle();
+    await act(settle);
     expect(screen.getByText(shown)).toBeTruthy();
   });
 

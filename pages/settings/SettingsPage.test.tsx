@@ -74,7 +74,7 @@ describe("the settings page frame", () => {
     expect(shell.activeListeners("refresh_settings")).toBe(1);
     expect(shell.activeListeners("settings_navigate_tab")).toBe(1);
     unmount();
-    await settle();
+    await act(settle);
     expect(shell.activeListeners("refresh_settings")).toBe(0);
     expect(shell.activeListeners("settings_navigate_tab")).toBe(0);
   });

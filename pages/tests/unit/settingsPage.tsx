@@ -1,6 +1,6 @@
 // Renders the settings page against the fake shell with a small
 // configuration, and reads back what it sent.
-import { render, type RenderResult } from "@testing-library/react";
+import { act, render, type RenderResult } from "@testing-library/react";
 import { SettingsPage } from "../../settings/SettingsPage";
 import { installFakeShell, settle, type FakeShell } from "./fakeShell";
 
@@ -54,7 +54,7 @@ export async function renderSettingsPage(
   const shell = installFakeShell();
   prepare?.(shell);
   const result = render(<SettingsPage {...CONFIGURATION} {...overrides} />);
-  await settle();
+  await act(settle);
   return {
     ...result,
     shell,
