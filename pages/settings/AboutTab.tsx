@@ -11,7 +11,8 @@ import {
 } from "@phosphor-icons/react";
 import type { Dispatch, SetStateAction } from "react";
 import { fire } from "./controls";
-import { CREDITS, SUPPORT_EMAIL, WEBSITE_HOST, WEBSITE_ORIGIN } from "./links";
+import { THIRD_PARTY_WORKS } from "../shared/licenses";
+import { BUILDS_ON, SUPPORT_EMAIL, WEBSITE_HOST, WEBSITE_ORIGIN } from "./links";
 import { Logo } from "./Logo";
 import type { TabProps } from "./tabProps";
 
@@ -48,6 +49,10 @@ export function updateCheckFromAnswer(answer: unknown): UpdateCheck {
   };
 }
 
+const LICENSE_NAMES: Readonly<Record<string, string>> = {
+  "OFL-1.1": "SIL Open Font License 1.1",
+};
+
 interface AboutTabProps extends TabProps {
   version: string;
   updateCheck: UpdateCheck;
@@ -61,6 +66,12 @@ export function AboutTab(props: AboutTabProps) {
   const api = window.electronAPI;
   const open = (url: string) => fire(() => api.openExternal(url));
   const checking = updateCheck.status === "checking";
+  const licenseName = (spdx: string) =>
+    spdx === "MIT"
+      ? t("about.mitLicense")
+      : Object.hasOwn(LICENSE_NAMES, spdx)
+        ? LICENSE_NAMES[spdx]
+        : spdx;
 
   const checkForUpdates = () => {
     setUpdateCheck((current) => ({ ...current, status: "checking" }));
@@ -171,22 +182,36 @@ export function AboutTab(props: AboutTabProps) {
         {showLicenses && (
           <div className="about-licenses-panel">
             <div className="about-licenses-label">{t("about.thirdPartyLicenses")}</div>
-            {CREDITS.map((credit) => (
-              <div key={credit.work} className="about-license-entry">
-                <span className="about-license-work">{credit.work}</span>
-                <span className="about-license-name">
-                  {credit.license === "MIT" ? t("about.mitLicense") : "SIL Open Font License 1.1"}
+            <div className="about-license-entry about-license-entry--author">
+              <span className="about-license-name">{t("about.mitLicense")}</span>
+              <span className="about-license-work">{BUILDS_ON.work}</span>
+              <button
+                type="button"
+                className="about-license-author"
+                onClick={(event) => {
+                  // The link sits inside the panel; opening it leaves the panel open.
+                  event.stopPropagation();
+                  open(BUILDS_ON.profile);
+                }}
+              >
+                {BUILDS_ON.author}
+              </button>
+            </div>
+            {THIRD_PARTY_WORKS.map((work) => (
+              <div key={work.name} className="about-license-entry">
+                <span className="about-license-work">
+                  {work.name} {work.version}
                 </span>
+                <span className="about-license-name">{licenseName(work.license)}</span>
                 <button
                   type="button"
-                  className="about-license-author"
+                  className="about-license-link"
                   onClick={(event) => {
-                    // The link sits inside the panel; opening it leaves the panel open.
                     event.stopPropagation();
-                    open(credit.url);
+                    open(work.url);
                   }}
                 >
-                  {credit.author}
+                  {work.copyright}
                 </button>
               </div>
             ))}

@@ -2,6 +2,7 @@ import { act, fireEvent, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import { settle } from "../tests/unit/fakeShell";
 import { renderSettingsPage } from "../tests/unit/settingsPage";
+import { THIRD_PARTY_WORKS } from "../shared/licenses";
 import { SUPPORT_EMAIL, TUTORIALS_URL, WEBSITE_ORIGIN } from "./links";
 
 describe("the help tab", () => {
@@ -147,18 +148,19 @@ describe("the about tab", () => {
     const works = [...document.querySelectorAll(".about-license-work")].map(
       (work) => work.textContent,
     );
-    expect(works).toEqual(
-      expect.arrayContaining([
-        "perfect-freehand",
-        "Inter",
-        "Excalifont",
-        "Phosphor Icons",
-        "React",
-      ]),
-    );
+    expect(works).toEqual([
+      "perfect-freehand",
+      ...THIRD_PARTY_WORKS.map((work) => `${work.name} ${work.version}`),
+    ]);
     expect(screen.getAllByText("SIL Open Font License 1.1")).toHaveLength(2);
+    fireEvent.click(
+      screen.getByRole("button", { name: "Copyright 2020 The Inter Project Authors" }),
+    );
     fireEvent.click(screen.getByRole("button", { name: "Steve Ruiz" }));
-    expect(sent("open_external_url")).toEqual([{ url: "https://github.com/steveruizok" }]);
+    expect(sent("open_external_url")).toEqual([
+      { url: "https://github.com/rsms/inter" },
+      { url: "https://github.com/steveruizok" },
+    ]);
     expect(screen.getByText("Third-party licenses")).toBeTruthy();
     fireEvent.click(header);
     expect(screen.queryByText("Third-party licenses")).toBeNull();
