@@ -89,7 +89,7 @@ describe('the settings page in the program', () => {
     await waitFor('the page to take the light palette', async () => app.eval('settings', 'document.querySelector(".settings-container").classList.contains("theme-light")'));
     await clickIn(app, '.settings-titlebar-close');
     await waitFor('the overlay to come back', async () => (await visible(app, 'main')) && !(await visible(app, 'settings')));
-    await waitFor('the overlay to draw the light theme', () => app.eval('main', 'document.getElementById("root_wrapper").className === "theme-light"'));
+    await waitFor('the overlay to draw the light theme', () => app.eval('main', 'document.getElementById("root_wrapper").classList.contains("theme-light")'));
   });
 
   test('a show/hide shortcut recorded with real keys is registered and toggles the overlay', async () => {
