@@ -93,3 +93,25 @@ describe("a theme name without a palette", () => {
     await page.page.close();
   });
 });
+
+describe.each([
+  ["brutalism", "rgb(255, 248, 214)"],
+  ["fluent-light", "rgba(243, 243, 243, 0.78)"],
+  ["fluent-dark", "rgb(38, 41, 46)"],
+  ["fluent", "rgb(38, 41, 46)"],
+])("the %s theme", (theme, background) => {
+  it("draws its palette", async () => {
+    const page = await openPage(browser.context, `${baseUrl}settings.html`, {
+      answers: { get_configuration: { ...SETTINGS, theme, initial_settings_tab: "shortcuts" } },
+    });
+    await page.page.setViewportSize({ width: 700, height: 760 });
+    await waitForBoot(page, "settings");
+    expect(
+      await page.page.evaluate(
+        () => getComputedStyle(document.querySelector(".settings-container")!).backgroundColor,
+      ),
+    ).toBe(background);
+    await saveScreenshot(page.page, `settings-${theme}-en-shortcuts`);
+    await page.page.close();
+  });
+});
