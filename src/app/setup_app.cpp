@@ -75,7 +75,7 @@ Status setup_app(platform::Shell& shell) {
   // 11-13: tray, system-wide shortcut, start-up task.
   if (auto tray = build_tray(shell); !tray) return tray;
   register_global_shortcuts(shell);
-  shell.spawn([&shell] { run_startup_update_check(shell); });
+  start_startup_update_check(shell);
   return {};
 }
 

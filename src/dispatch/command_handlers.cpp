@@ -10,6 +10,7 @@
 #include "commands/settings_commands.hpp"
 #include "commands/shortcut_commands.hpp"
 #include "commands/system_commands.hpp"
+#include "commands/update_commands.hpp"
 #include "commands/window_commands.hpp"
 
 namespace vellumio {
@@ -58,6 +59,8 @@ constexpr std::pair<std::string_view, HandlerFn> kHandlers[] = {
     // screenshot folder
     {"get_screenshot_folder", &commands::get_screenshot_folder},
     {"set_screenshot_folder", &commands::set_screenshot_folder},
+    // updates
+    {"check_for_updates", &commands::check_for_updates},
 };
 
 }  // namespace

@@ -38,7 +38,7 @@ const std::vector<std::string> kAllSteps = {
     "tray create 7",
     "shortcuts unregister_all",
     "shortcuts register CmdOrCtrl+Shift+D",  // the default show/hide binding (no settings file)
-    "spawn",  // the start-up task
+    "spawn_after 500",  // the start-up task
 };
 
 class SetupAppTest : public ::testing::Test {
@@ -117,6 +117,7 @@ TEST_F(SetupAppTest, OverlayPageDataNamesTheSettingsFile) {
 }
 
 TEST_F(SetupAppTest, StartupTaskRunsOnTheRuntimeAndNothingWaitsForIt) {
+  ::setenv("VELLUMIO_API_BASE_URL", "", 1);  // the task's check then sends nothing
   ASSERT_TRUE(setup_app(shell_));
   EXPECT_EQ(shell_.pending(), 1u);
   EXPECT_EQ(shell_.run_pending(), 1u);
