@@ -75,7 +75,8 @@ std::string_view answer_type(Answer answer) {
     case Answer::Settings: return "SettingsView";
     case Answer::PageConfiguration: return "PageConfiguration";
     case Answer::Success: return "{ success: true }";
-    case Answer::SuccessWithToolbarItems: return "{ success: true; toolbarItems: ToolbarItems | null }";
+    case Answer::SuccessWithToolbarItems:
+      return "{ success: true; toolbarItems: ToolbarItems | null }";
     case Answer::SuccessWithMaxStrokeWidth: return "{ success: true; maxStrokeWidth: number }";
     case Answer::ShortcutsReset: return "ShortcutsReset";
     case Answer::ScreenshotResult: return "ScreenshotResult";
@@ -121,12 +122,14 @@ std::string contract_module() {
          "import { listenToEvent, type Subscribe } from \"./subscriptions\";\n\n";
 
   out << "export const COMMAND_NAMES = Object.freeze({\n";
-  for (const CommandEntry& c : kCommandTable) out << "  " << upper(c.name) << ": " << quoted(c.name) << ",\n";
+  for (const CommandEntry& c : kCommandTable)
+    out << "  " << upper(c.name) << ": " << quoted(c.name) << ",\n";
   out << "} as const);\n\n"
          "export type CommandName = (typeof COMMAND_NAMES)[keyof typeof COMMAND_NAMES];\n\n";
 
   out << "export const EVENT_NAMES = Object.freeze({\n";
-  for (const EventEntry& e : kEventTable) out << "  " << upper(e.name) << ": " << quoted(e.name) << ",\n";
+  for (const EventEntry& e : kEventTable)
+    out << "  " << upper(e.name) << ": " << quoted(e.name) << ",\n";
   out << "} as const);\n\n"
          "export type EventName = (typeof EVENT_NAMES)[keyof typeof EVENT_NAMES];\n\n";
 
@@ -153,7 +156,8 @@ std::string contract_module() {
          "// Each key with the type of its default. The file keeps what the pages sent\n"
          "// for most keys, so a page still checks a value before relying on it.\n"
          "export interface Settings {\n";
-  for (const SettingKey& k : kSettingsSchema) out << "  " << k.name << ": " << setting_type(k.kind) << ";\n";
+  for (const SettingKey& k : kSettingsSchema)
+    out << "  " << k.name << ": " << setting_type(k.kind) << ";\n";
   out << "}\n\n"
          "// The settings as the native side shows them to the pages, with the members\n"
          "// it adds.\n"
@@ -167,7 +171,8 @@ std::string contract_module() {
          "  max_stroke_width_min: number;\n"
          "  max_stroke_width_max: number;\n"
          "} & { [K in PageDefaultKey as `${K}_default`]: Settings[K] };\n\n"
-         "export type ShortcutsReset = { success: true; toolbar_items: ToolbarItems | null } & Record<\n"
+         "export type ShortcutsReset = { success: true; toolbar_items: ToolbarItems | null } & "
+         "Record<\n"
          "  string,\n"
          "  unknown\n"
          ">;\n\n"
@@ -198,11 +203,13 @@ std::string contract_module() {
   out << "}\n\n"
          "// What each command's promise resolves with.\n"
          "export interface CommandAnswers {\n";
-  for (const CommandEntry& c : kCommandTable) out << "  " << c.name << ": " << answer_type(c.answer) << ";\n";
+  for (const CommandEntry& c : kCommandTable)
+    out << "  " << c.name << ": " << answer_type(c.answer) << ";\n";
   out << "}\n\n"
          "// What each event's callback receives.\n"
          "export interface EventPayloads {\n";
-  for (const EventEntry& e : kEventTable) out << "  " << e.name << ": " << payload_type(e.payload) << ";\n";
+  for (const EventEntry& e : kEventTable)
+    out << "  " << e.name << ": " << payload_type(e.payload) << ";\n";
   out << "}\n\n";
 
   out << "export interface ElectronApi {\n  isMac: boolean;\n";
@@ -261,7 +268,8 @@ std::string contract_module() {
          "// Which event each subscription member listens to.\n"
          "export const EVENT_SUBSCRIPTIONS = Object.freeze([\n";
   for (const EventEntry& e : kEventTable) {
-    out << "  { method: " << quoted(e.page_subscription) << ", event: " << quoted(e.name) << " },\n";
+    out << "  { method: " << quoted(e.page_subscription) << ", event: " << quoted(e.name)
+        << " },\n";
   }
   out << "] as const);\n";
   return out.str();

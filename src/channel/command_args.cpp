@@ -51,8 +51,7 @@ Result<ArgValue> read_argument(std::string_view command, const ArgRule& rule, co
     case ArgType::Integer:
       if (auto n = as_int64(value)) return ArgValue(std::in_place_index<3>, *n);
       return refuse(command, rule, "an integer in the signed 64-bit range", value);
-    case ArgType::Json:
-      return ArgValue(std::in_place_index<4>, value);
+    case ArgType::Json: return ArgValue(std::in_place_index<4>, value);
   }
   return make_error(shell_errors::malformed_arguments(command, "unknown argument type"));
 }
@@ -97,7 +96,8 @@ Result<CommandArgs> read_arguments(std::string_view command, std::span<const Arg
   if (rules.empty()) return read;
   json args = json::parse(args_json, nullptr, /*allow_exceptions=*/false);
   if (!args.is_object()) {
-    return make_error(shell_errors::malformed_arguments(command, "the arguments are not a JSON object"));
+    return make_error(
+        shell_errors::malformed_arguments(command, "the arguments are not a JSON object"));
   }
   for (const ArgRule& rule : rules) {
     auto value = read_argument(command, rule, args);

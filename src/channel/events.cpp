@@ -15,8 +15,8 @@ bool is_valid_event_name(std::string_view name) {
   return true;
 }
 
-Status emit_event_to_label(platform::Shell& shell, const std::string& label,
-                           std::string_view name, const std::string& payload_json) {
+Status emit_event_to_label(platform::Shell& shell, const std::string& label, std::string_view name,
+                           const std::string& payload_json) {
   if (!is_valid_event_name(name)) return make_error(shell_errors::invalid_event_name(name));
   return shell.emit(label, std::string(name), payload_json);
 }

@@ -57,7 +57,7 @@ bool is_valid_event_name(std::string_view name);
 
 // Checks the name (invalid: the invalid-event-name text, nothing sent), then
 // delivers `payload_json` to every web view labelled `label`. Any thread.
-Status emit_event_to_label(platform::Shell& shell, const std::string& label,
-                           std::string_view name, const std::string& payload_json);
+Status emit_event_to_label(platform::Shell& shell, const std::string& label, std::string_view name,
+                           const std::string& payload_json);
 
 }  // namespace vellumio
