@@ -436,6 +436,13 @@ describe("dragging", () => {
     expect(p.onPersistMagneticSnap).not.toHaveBeenCalled();
   });
 
+  it("a stored position that is no pair of numbers starts at the margin", () => {
+    const p = props({ position: { x: undefined, y: Number.NaN } as never });
+    render(<FloatingToolbar {...p} />);
+    expect(p.setPosition).toHaveBeenCalledWith({ x: 5, y: 5 });
+    expect([toolbar().style.left, toolbar().style.top]).toEqual(["5px", "5px"]);
+  });
+
   it("a position outside the window is brought back at once", () => {
     const p = props({ position: { x: 5000, y: -40 } });
     render(<FloatingToolbar {...p} />);

@@ -17,7 +17,7 @@ import { createTranslator, resolveLanguage, type Translator } from "../../shared
 import { BarLayout } from "./BarLayout";
 import { MagneticOverlay } from "./MagneticOverlay";
 import { PanelLayout } from "./PanelLayout";
-import { halfWidthEstimate, placementClasses } from "./placement";
+import { finitePosition, halfWidthEstimate, placementClasses } from "./placement";
 import { Submenus } from "./Submenus";
 import {
   customBackgroundVars,
@@ -286,18 +286,19 @@ export function FloatingToolbar(p: FloatingToolbarProps) {
     windowSize: placement.windowSize,
   };
 
+  const position = finitePosition(p.position);
   const half = halfWidthEstimate(orientation, fluent, wheelCollapsed);
   const classes = [
     `theme-${themeClass}`,
     fluent ? "is-fluent" : "",
     `orient-${orientation}`,
-    ...placementClasses(p.position, placement.windowSize, orientation, half),
+    ...placementClasses(position, placement.windowSize, orientation, half),
     placement.snapping && !placement.dragging ? "is-magnetic-snapping" : "",
   ].filter(Boolean);
 
   const style: CSSProperties & Record<string, string | number> = {
-    left: p.position.x,
-    top: p.position.y,
+    left: position.x,
+    top: position.y,
     transform: `scale(${p.scale})`,
     ...customBackgroundVars(themeClass, p.toolbarBackgroundColor ?? ""),
   };

@@ -114,6 +114,12 @@ export function snapPositionToEdge(
   return { x: Math.round(point.x), y: Math.round(point.y) };
 }
 
+// A stored position that is not a pair of numbers starts at the margin.
+export function finitePosition(position: Partial<Point> | null | undefined): Point {
+  const axis = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v : WINDOW_MARGIN);
+  return { x: axis(position?.x), y: axis(position?.y) };
+}
+
 // Inside the window with 5 px to spare; too big a toolbar keeps its top left.
 export function clampToolbarPosition(position: Point, size: Size, window: Size): Point {
   const maxX = Math.max(WINDOW_MARGIN, window.width - WINDOW_MARGIN - size.width);

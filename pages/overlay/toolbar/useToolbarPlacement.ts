@@ -14,6 +14,7 @@ import {
   computeWorkArea,
   DRAG_THRESHOLD,
   findNearestEdge,
+  finitePosition,
   orientationForEdge,
   snapPositionToEdge,
   SNAP_MS,
@@ -132,13 +133,14 @@ export function useToolbarPlacement(options: PlacementOptions) {
     if (!o.magneticBorder || !state.moved) {
       return;
     }
-    const edge = findNearestEdge(o.position, measure(), workArea(windowSize()));
+    const base = finitePosition(o.position);
+    const edge = findNearestEdge(base, measure(), workArea(windowSize()));
     const next = orientationForEdge(edge, o.orientation);
     if (next !== o.orientation && o.onChangeOrientation !== undefined) {
-      pendingSnap.current = { edge, basePosition: o.position, orientation: next };
+      pendingSnap.current = { edge, basePosition: base, orientation: next };
       o.onChangeOrientation(next);
     } else {
-      pendingSnap.current = { edge, basePosition: o.position, orientation: null };
+      pendingSnap.current = { edge, basePosition: base, orientation: null };
       setSnapRequest((n) => n + 1);
     }
   }, [measure]);
@@ -196,7 +198,7 @@ export function useToolbarPlacement(options: PlacementOptions) {
       }
       cancelSnap();
       setPreview(null);
-      const position = latest.current.position;
+      const position = finitePosition(latest.current.position);
       drag.current = {
         active: true,
         offset: { x: event.clientX - position.x, y: event.clientY - position.y },
@@ -241,7 +243,7 @@ export function useToolbarPlacement(options: PlacementOptions) {
     if (drag.current.active || frame.current !== undefined) {
       return;
     }
-    const clamped = clampToolbarPosition(o.position, measure(), win);
+    const clamped = clampToolbarPosition(finitePosition(o.position), measure(), win);
     if (clamped.x !== o.position.x || clamped.y !== o.position.y) {
       o.setPosition(clamped);
     }
