@@ -10,7 +10,12 @@ export interface HarnessCall {
 
 declare global {
   interface Window {
-    __toolbarHarness?: { calls: HarnessCall[]; settings: Record<string, unknown> };
+    __toolbarHarness?: {
+      calls: HarnessCall[];
+      settings: Record<string, unknown>;
+      // Renders of the toolbar so far.
+      renders: number;
+    };
   }
 }
 
@@ -50,7 +55,7 @@ function answer(cmd: string): unknown {
   }
 }
 
-window.__toolbarHarness = { calls, settings };
+window.__toolbarHarness = { calls, settings, renders: 0 };
 Object.defineProperty(window, "__VELLUMIO__", {
   value: Object.freeze({
     async invoke(cmd: string, args: Record<string, unknown> = {}) {

@@ -21,6 +21,11 @@ if (root !== null) {
       onReady={(app) => {
         window.__toolbarApp = app;
       }}
+      onToolbarRender={() => {
+        if (window.__toolbarHarness !== undefined) {
+          window.__toolbarHarness.renders += 1;
+        }
+      }}
     />,
   );
 }
