@@ -346,6 +346,24 @@ describe("submenus", () => {
     expect(getSystemFonts).toHaveBeenCalledTimes(2);
   });
 
+  it("with its font list open the text popover stays; a press outside closes both", () => {
+    render(<FloatingToolbar {...props({ activeTool: "text" })} />);
+    fireEvent.contextMenu(screen.getByTitle("Text"));
+    const search = popover("text")!.querySelector<HTMLInputElement>(".toolbar__font-search")!;
+    fireEvent.focus(search);
+    fireEvent.blur(search, { relatedTarget: null });
+    fireEvent.mouseLeave(popover("text")!);
+    act(() => vi.advanceTimersByTime(1000));
+    expect(popover("text")?.classList.contains("is-open")).toBe(true);
+    // A press on the bold button stays inside the popover.
+    fireEvent.mouseDown(screen.getByTitle("Bold"));
+    expect(document.querySelector(".toolbar__font-dropdown")).not.toBeNull();
+    fireEvent.mouseDown(document.body);
+    expect(document.querySelector(".toolbar__font-dropdown")).toBeNull();
+    act(() => vi.advanceTimersByTime(250));
+    expect(popover("text")?.classList.contains("is-closing")).toBe(true);
+  });
+
   it("the text popover closes after its input lost focus", () => {
     render(<FloatingToolbar {...props({ activeTool: "text" })} />);
     fireEvent.contextMenu(screen.getByTitle("Text"));

@@ -193,15 +193,14 @@ function TextPopover({ style }: { style: PopoverStyle | undefined }) {
   };
   // A press anywhere else on the page closes the list; presses inside the
   // popover stop before they reach the document.
-  const { setFontListOpen } = submenus;
+  const { setFontListOpen, dismissFontList } = submenus;
   useEffect(() => {
     if (!listOpen) {
       return undefined;
     }
-    const close = () => setFontListOpen(false);
-    document.addEventListener("mousedown", close);
-    return () => document.removeEventListener("mousedown", close);
-  }, [listOpen, setFontListOpen]);
+    document.addEventListener("mousedown", dismissFontList);
+    return () => document.removeEventListener("mousedown", dismissFontList);
+  }, [listOpen, dismissFontList]);
   const placeholder = t("tool.searchFont");
   const needle = search.toLowerCase();
   const listed = fonts

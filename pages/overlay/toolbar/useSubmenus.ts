@@ -189,6 +189,16 @@ export function useSubmenus() {
           }
         },
       },
+      // A press outside the text popover closes its font list; focus has left
+      // the popover with that press, so the popover closes as well unless the
+      // pointer is over it.
+      dismissFontList() {
+        update((s) => (s.fontListOpen ? { ...s, fontListOpen: false } : s));
+        focusInside.current = false;
+        if (!pointerInside.current) {
+          scheduleClose();
+        }
+      },
       setFontListOpen(open: boolean) {
         update((s) => (s.fontListOpen === open ? s : { ...s, fontListOpen: open }));
       },
