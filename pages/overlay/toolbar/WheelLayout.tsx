@@ -89,7 +89,7 @@ function Hub() {
               <Swatch
                 key={i}
                 index={i}
-                size={21}
+                size={20}
                 className={p.activeColorIndex === i ? "active" : undefined}
               >
                 {p.activeColorIndex === i && (

@@ -104,8 +104,8 @@ describe("dragging", () => {
       return el?.style.left === "8px" && !el.classList.contains("is-magnetic-snapping");
     });
     const calls = await page.evaluate(() => window.__toolbarHarness?.calls ?? []);
-    const saved = calls.find((c) => c.cmd === "set_settings");
-    expect(saved?.args.newSettings).toMatchObject({ tool_bar_x: 8 });
+    const saved = calls.filter((c) => c.cmd === "set_settings").map((c) => c.args.newSettings);
+    expect(saved).toContainEqual({ tool_bar_x: 8, tool_bar_y: expect.any(Number) });
     expect(calls.some((c) => c.cmd === "set_toolbar_orientation")).toBe(true);
     expect(await page.locator(".magnetic-drop-overlay").count()).toBe(0);
     await page.close();
@@ -123,6 +123,26 @@ describe("dragging", () => {
     expect(await page.locator("#toolbar.orient-horizontal").count()).toBe(1);
     await page.close();
   });
+});
+
+describe("staying inside the window", () => {
+  it.each(["horizontal", "vertical", "panel", "wheel"])(
+    "%s: a refresh that puts the toolbar off-screen brings it back at once",
+    async (layout) => {
+      const { page, errors } = await open({ toolbar_orientation: layout });
+      await page.evaluate(() =>
+        window.__toolbarApp?.applyRefreshedSettings({ tool_bar_x: 5000, tool_bar_y: 4000 }),
+      );
+      await page.waitForFunction(() => {
+        const r = document.getElementById("toolbar")?.getBoundingClientRect();
+        return r !== undefined && r.right <= innerWidth - 5 && r.bottom <= innerHeight - 5;
+      });
+      const box = await rectOf(page, "#toolbar");
+      expect(box.x).toBeGreaterThanOrEqual(5);
+      expect(errors, errors.join("\n")).toEqual([]);
+      await page.close();
+    },
+  );
 });
 
 describe("popover placement", () => {
