@@ -181,6 +181,22 @@ describe("popover placement", () => {
     await page.close();
   });
 
+  it("the column's stroke panel opens beside the toolbar, level with its button", async () => {
+    const { page } = await open({ toolbar_orientation: "vertical", tool_bar_x: 40, tool_bar_y: 5 });
+    await page.locator("#toolbar .toolbar__stroke-compact").click();
+    const panel = await rectOf(page, ".toolbar__submenu--stroke.is-open");
+    const button = await rectOf(page, "#toolbar .toolbar__stroke-compact");
+    const toolbar = await rectOf(page, "#toolbar .toolbar__container");
+    await saveScreenshot(page, "toolbar-vertical-stroke-panel");
+    expect(Math.abs(panel.x - (toolbar.x + toolbar.width))).toBeLessThan(2);
+    expect(Math.abs(panel.y - (button.y - 6))).toBeLessThan(2);
+    await page.locator(".toolbar__submenu--stroke input[type=range]").fill("30");
+    await expect.poll(() => page.locator(".toolbar__stroke-number").textContent()).toBe("30");
+    await page.locator("#toolbar .toolbar__stroke-compact").click();
+    await page.waitForSelector(".toolbar__submenu--stroke", { state: "detached" });
+    await page.close();
+  });
+
   it("a wheel popover sits beside the ring on the side its tool leans to", async () => {
     const { page } = await open({ toolbar_orientation: "wheel", tool_bar_x: 300, tool_bar_y: 200 });
     await page.locator('#toolbar [data-anchor="arrow"]').click({ button: "right" });
