@@ -4,7 +4,8 @@
 // shown (each layout). Prints the frame interval while drawing (median, p95)
 // and how often the toolbar rendered during the stroke; asserts nothing.
 // Run: node bench/redraw/toolbar.mjs   (needs pages/node_modules and /usr/bin/chromium)
-// Env: MOVES (pointer moves per stroke, default 300), STROKES (default 3).
+// Env: MOVES (pointer moves per stroke, default 300), STROKES (default 3),
+// THEME (default "dark"; the fluent themes draw without a backdrop blur).
 import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -23,11 +24,12 @@ const chromium = playwright.chromium ?? playwright.default.chromium;
 
 const MOVES = Number(process.env.MOVES ?? 300);
 const STROKES = Number(process.env.STROKES ?? 3);
+const THEME = process.env.THEME ?? "dark";
 const RUNS = [
-  { name: "no toolbar", settings: { show_tool_bar: false } },
+  { name: "no toolbar", settings: { show_tool_bar: false, theme: THEME } },
   ...["horizontal", "vertical", "panel", "wheel"].map((layout) => ({
     name: `toolbar ${layout}`,
-    settings: { show_tool_bar: true, toolbar_orientation: layout, tool_bar_x: 40, tool_bar_y: 40 },
+    settings: { show_tool_bar: true, toolbar_orientation: layout, tool_bar_x: 40, tool_bar_y: 40, theme: THEME },
   })),
 ];
 
@@ -118,7 +120,7 @@ try {
   await rm(outDir, { recursive: true, force: true });
 }
 
-console.log(`toolbar while drawing: ${STROKES} strokes of ${MOVES} moves, one move per frame, 1920×1080`);
+console.log(`toolbar while drawing (theme ${THEME}): ${STROKES} strokes of ${MOVES} moves, one move per frame, 1920×1080`);
 console.log("run                 | frame interval ms  | toolbar renders      | frames");
 console.log("                    |   median      p95  | during strokes total |");
 for (const r of rows) {
