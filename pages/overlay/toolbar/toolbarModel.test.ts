@@ -78,6 +78,22 @@ describe("tooltips", () => {
       "Cyan (Ctrl+2) (zum Anpassen doppelklicken)",
       "Striche (12px) (Alt+S)",
     ],
+    [
+      "fr",
+      "Dessin Libre (2)",
+      "Sélectionner",
+      "Arc-en-ciel (Ctrl+1)",
+      "Cyan (Ctrl+2) (double-cliquez pour personnaliser)",
+      "Traits (12px) (Alt+S)",
+    ],
+    [
+      "ja",
+      "フリーハンド (2)",
+      "選択",
+      "レインボー (Ctrl+1)",
+      "Cyan (Ctrl+2) (ダブルクリックでカスタマイズ)",
+      "線 (12px) (Alt+S)",
+    ],
   ])("in %s", (language, penTitle, selectTitle, rainbow, cyan, stroke) => {
     const context = { t: createTranslator(language), items, isMac: false };
     expect(toolTitle(context, pen)).toBe(penTitle);
