@@ -6,8 +6,52 @@ import tseslint from "typescript-eslint";
 
 // Each folder may import only what lies below it: shared code never reaches
 // into a page, and the two pages never reach into each other.
-function forbidImports(regex, message) {
-  return { "no-restricted-imports": ["error", { patterns: [{ regex, message }] }] };
+function forbidImports(...rules) {
+  const patterns = rules.map(([regex, message]) => ({ regex, message }));
+  return { "no-restricted-imports": ["error", { patterns }] };
+}
+
+// The drawing engine's layers, lowest first. A layer imports only the layers
+// before it, each directly (not through the engine's index, which holds the
+// renderer); nothing in the engine imports React or the overlay's
+// components. Tests may drive a layer through the one above it (the test
+// driver lives in interaction/). The engine's files also keep the overlay's
+// own rule.
+const ENGINE_LAYERS = ["geometry", "model", "store", "render", "interaction"];
+const NO_SETTINGS_PAGE = ["(^|/)settings/", "the overlay page must not import the settings page"];
+const NO_REACT = ["^(react|react-dom)(/|$)", "the drawing engine must not import React"];
+
+const NO_OVERLAY_COMPONENTS = [
+  "^\\.\\./\\.\\./(?!\\.\\./)",
+  "the drawing engine must not import the overlay's components",
+];
+const TESTS = ["**/*.test.{ts,tsx}"];
+
+function engineZone(layer, index) {
+  const files = [`overlay/engine/${layer}/**`];
+  const above = ENGINE_LAYERS.slice(index + 1);
+  const rules = [
+    NO_SETTINGS_PAGE,
+    NO_REACT,
+    NO_OVERLAY_COMPONENTS,
+    ["^\\.\\.(/index)?$", `${layer}/ imports the layers below it directly, not the engine's index`],
+  ];
+  if (above.length > 0) {
+    rules.push([
+      `^\\.\\./(${above.join("|")})(/|$)`,
+      `${layer}/ must not import ${above.join(", ")}: the engine's layers import downwards only`,
+    ]);
+  }
+  if (layer === "geometry") {
+    rules.push(["^\\.\\./", "geometry/ imports nothing outside itself"]);
+  }
+  return [
+    { files, ignores: TESTS, rules: forbidImports(...rules) },
+    {
+      files: files.map((folder) => `${folder}/*.test.{ts,tsx}`),
+      rules: forbidImports(NO_SETTINGS_PAGE, NO_REACT, NO_OVERLAY_COMPONENTS),
+    },
+  ];
 }
 
 export default defineConfig([
@@ -30,14 +74,22 @@ export default defineConfig([
   },
   {
     files: ["shared/**"],
-    rules: forbidImports("(^|/)(overlay|settings)/", "shared/ must not depend on a page"),
+    rules: forbidImports(["(^|/)(overlay|settings)/", "shared/ must not depend on a page"]),
   },
   {
     files: ["overlay/**"],
-    rules: forbidImports("(^|/)settings/", "the overlay page must not import the settings page"),
+    rules: forbidImports(NO_SETTINGS_PAGE),
   },
   {
     files: ["settings/**"],
-    rules: forbidImports("(^|/)overlay/", "the settings page must not import the overlay page"),
+    rules: forbidImports(["(^|/)overlay/", "the settings page must not import the overlay page"]),
   },
+  {
+    files: ["overlay/engine/*.{ts,tsx}"],
+    rules: forbidImports(NO_SETTINGS_PAGE, NO_REACT, [
+      "^\\.\\./",
+      "the drawing engine must not import the overlay's components",
+    ]),
+  },
+  ...ENGINE_LAYERS.flatMap(engineZone),
 ]);

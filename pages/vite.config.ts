@@ -8,23 +8,22 @@ import { defineConfig, type Alias } from "vite";
 
 const here = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
-// The font faces, taken from packages that carry their licences. Style sheets
-// ask for "@fonts/" plus the output name; the build emits each file under that
-// name (plus the content hash).
+// The font faces. Style sheets ask for "@fonts/" plus the output name; the
+// build emits each file under that name (plus the content hash). Inter comes
+// from a package that carries its licence; Excalifont is kept in the
+// repository with its licence (shared/fonts/excalifont/).
 const FONT_FILES: Readonly<Record<string, string>> = {
-  "Inter_18pt-Regular.ttf": "@expo-google-fonts/inter/400Regular/Inter_400Regular.ttf",
-  "Inter_18pt-Medium.ttf": "@expo-google-fonts/inter/500Medium/Inter_500Medium.ttf",
-  "Inter_18pt-SemiBold.ttf": "@expo-google-fonts/inter/600SemiBold/Inter_600SemiBold.ttf",
-  "Inter_18pt-Bold.ttf": "@expo-google-fonts/inter/700Bold/Inter_700Bold.ttf",
-  // Excalidraw ships the face in unicode-range pieces; this piece holds Basic
-  // Latin, Latin-1 and the common punctuation, which is what text figures need.
-  "Excalifont-Regular.woff2":
-    "@excalidraw/excalidraw/dist/prod/fonts/Excalifont/Excalifont-Regular-a88b72a24fb54c9f94e3b5fdaa7481c9.woff2",
+  "Inter_18pt-Regular.ttf": "node_modules/@expo-google-fonts/inter/400Regular/Inter_400Regular.ttf",
+  "Inter_18pt-Medium.ttf": "node_modules/@expo-google-fonts/inter/500Medium/Inter_500Medium.ttf",
+  "Inter_18pt-SemiBold.ttf":
+    "node_modules/@expo-google-fonts/inter/600SemiBold/Inter_600SemiBold.ttf",
+  "Inter_18pt-Bold.ttf": "node_modules/@expo-google-fonts/inter/700Bold/Inter_700Bold.ttf",
+  "Excalifont-Regular.woff2": "shared/fonts/excalifont/Excalifont-Regular.woff2",
 };
 
 const fontAliases: Alias[] = Object.entries(FONT_FILES).map(([name, source]) => ({
   find: `@fonts/${name}`,
-  replacement: here(`./node_modules/${source}`),
+  replacement: here(`./${source}`),
 }));
 
 const fontOutputName = new Map(

@@ -15,6 +15,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 xdotool x11-utils imagemagick xcompmgr openbox trayer
   gromit-mpx libxtst-dev
+  scrot x11-xserver-utils
+  weston xwayland python3-dbus python3-gi
   # fuzz targets: clang's libFuzzer and sanitizer run-times
   clang libclang-rt-14-dev
   # page browser tests: the browser and fonts for CJK, Cyrillic and Arabic texts

@@ -124,7 +124,7 @@ fi
 step "fuzzing (libFuzzer under AddressSanitizer + UndefinedBehaviorSanitizer)"
 if build fuzz; then
   fuzz_pids=()
-  fuzz_targets=(page_message settings_text settings_patch accelerator)
+  fuzz_targets=(page_message settings_text settings_patch accelerator update_check)
   for target in "${fuzz_targets[@]}"; do
     dict=fuzz/json.dict
     [ "$target" = accelerator ] && dict=fuzz/accelerator.dict

@@ -86,7 +86,7 @@ struct Sample {
 };
 
 // Starts `argv` with a fresh runtime/config folder, waits for the line
-// "vellumio: first page message at <ns>" on stderr, samples PSS at 3 s, ends it.
+// "[Vellumio] first page message at <ns>" on stderr, samples PSS at 3 s, ends it.
 std::optional<Sample> measure(const std::vector<std::string>& argv) {
   char tmpl[] = "/tmp/vellumio-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return std::nullopt;

@@ -10,7 +10,7 @@ import {
   RAINBOW_HUE_STEP,
   rainbowGradientColors,
   WIDTH_TABLE,
-} from "./engine/store/engineApi";
+} from "./engine";
 import type { TextEditorRecord } from "./engine/store/overlayState";
 
 export interface TextEditorProps {

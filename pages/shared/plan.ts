@@ -5,3 +5,5 @@ export { markBootFailed, markBooted, rootElement } from "./plan/boot";
 export * from "./plan/colorPalette";
 export { useNativeEvents } from "./plan/useNativeEvents";
 export type { NativeEventHandlers } from "./plan/useNativeEvents";
+export { TOOL_ICONS } from "./plan/toolIcons";
+export type { ToolIcon, ToolItemKey } from "./plan/toolIcons";

@@ -34,8 +34,12 @@ Status place_overlay(platform::Shell& shell) {
   auto monitor = choose_overlay_monitor(current.value(), primary.value());
   if (!monitor) return {};  // keeps its built size and position
   const platform::Rect& rect = monitor->rect;
+  // Position and size for window managers without a fullscreen state (or
+  // none at all); the fullscreen state for those that place windows their
+  // own way and for covering the panels.
   if (auto moved = shell.set_position(kMainWindowLabel, rect.x, rect.y); !moved) return moved;
-  return shell.set_size(kMainWindowLabel, rect.width, rect.height);
+  if (auto sized = shell.set_size(kMainWindowLabel, rect.width, rect.height); !sized) return sized;
+  return shell.set_fullscreen_on(kMainWindowLabel, rect);
 }
 
 }  // namespace
@@ -75,7 +79,7 @@ Status setup_app(platform::Shell& shell) {
   // 11-13: tray, system-wide shortcut, start-up task.
   if (auto tray = build_tray(shell); !tray) return tray;
   register_global_shortcuts(shell);
-  shell.spawn([&shell] { run_startup_update_check(shell); });
+  start_startup_update_check(shell);
   return {};
 }
 

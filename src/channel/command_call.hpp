@@ -17,7 +17,7 @@
 namespace vellumio {
 
 // The answer of a command that answers after its handler returned (a dialog
-// that closes later). Copyable; call it once, on the main thread; the first
+// that closes later). Copyable; call it once, from any thread; the first
 // answer reaches the page and later ones do nothing.
 class DeferredAnswer {
  public:

@@ -9,7 +9,7 @@ namespace vellumio::commands {
 
 Result<nlohmann::json> hide_app(CommandCall& call) {
   if (auto hidden = hide_main_window(call.shell); !hidden) {
-    write_stderr_line("[Vellumio] hide_app failed: ", hidden.error());
+    write_stderr_line("hide_app failed: ", hidden.error());
     return make_error(hidden.error());
   }
   return nlohmann::json(nullptr);
@@ -36,7 +36,7 @@ Result<nlohmann::json> settings_close_window(CommandCall& call) {
   Status closed = hide_settings_window(call.shell);
   if (closed) closed = show_main_window(call.shell);
   if (!closed) {
-    write_stderr_line("[Vellumio] settings_close_window failed: ", closed.error());
+    write_stderr_line("settings_close_window failed: ", closed.error());
     return make_error(closed.error());
   }
   return nlohmann::json(nullptr);

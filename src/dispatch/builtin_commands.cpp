@@ -10,6 +10,7 @@
 
 #include "channel/command_args.hpp"
 #include "channel/events.hpp"
+#include "channel/page_listeners.hpp"
 #include "channel/shell_errors.hpp"
 
 namespace vellumio {
@@ -56,6 +57,7 @@ void listen(platform::Shell& shell, const platform::PageCall& call) {
     call.responder->reject(shell_errors::invalid_event_name(name));
     return;
   }
+  page_listeners(shell).record(call.label, name);
   call.responder->resolve(std::to_string(next_listener_id(shell)));
 }
 

@@ -6,10 +6,12 @@
 #include <array>
 #include <utility>
 
+#include "commands/screenshot_commands.hpp"
 #include "commands/screenshot_folder_commands.hpp"
 #include "commands/settings_commands.hpp"
 #include "commands/shortcut_commands.hpp"
 #include "commands/system_commands.hpp"
+#include "commands/update_commands.hpp"
 #include "commands/window_commands.hpp"
 
 namespace vellumio {
@@ -58,6 +60,10 @@ constexpr std::pair<std::string_view, HandlerFn> kHandlers[] = {
     // screenshot folder
     {"get_screenshot_folder", &commands::get_screenshot_folder},
     {"set_screenshot_folder", &commands::set_screenshot_folder},
+    // screenshot
+    {"take_screenshot", &commands::take_screenshot},
+    // updates
+    {"check_for_updates", &commands::check_for_updates},
 };
 
 }  // namespace

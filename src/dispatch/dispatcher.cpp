@@ -52,7 +52,7 @@ Outcome run_guarded(platform::Shell& shell, const CommandEntry& entry, const std
   } catch (...) {
     what = "unknown exception";
   }
-  write_stderr_line("[Vellumio] command raised an exception: ",
+  write_stderr_line("command raised an exception: ",
                     std::string(entry.name) + ": " + what);
   return make_error(shell_errors::command_raised(entry.name, what));
 }

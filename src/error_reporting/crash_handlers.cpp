@@ -15,6 +15,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "support/stderr_line.hpp"
+
 namespace vellumio::error_reporting {
 
 namespace {
@@ -25,15 +27,6 @@ constexpr size_t kAltStackSize = 512 * 1024;  // libcurl + TLS + JSON need far m
 std::atomic<pid_t> g_fatal_owner{0};
 std::atomic<SignalReporter> g_signal_reporter{nullptr};
 std::atomic<TerminateReporter> g_terminate_reporter{nullptr};
-
-void write_stderr(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-}
 
 void restore_default_and_raise(int signal) {
   struct sigaction action {};
@@ -89,11 +82,11 @@ std::string demangle(const char* name) {
         what = e.what();
       } catch (...) {
       }
-      std::string line = "terminate called after throwing an instance of '" + type + "'\n";
-      if (!what.empty()) line += "  what():  " + what + "\n";
+      std::string line = stderr_line("terminate called after throwing an instance of '" + type + "'");
+      if (!what.empty()) line += stderr_line("  what():  " + what);
       write_stderr(line);
     } else {
-      write_stderr("terminate called without an active exception\n");
+      write_stderr_line("terminate called without an active exception");
     }
     if (auto report = g_terminate_reporter.load()) report(type, what);
   } else if (role == FatalRole::kOtherThread) {

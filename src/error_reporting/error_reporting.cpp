@@ -16,6 +16,7 @@
 #include "error_reporting/network_settings.hpp"
 #include "error_reporting/transport.hpp"
 #include "http/http_client.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::error_reporting {
 namespace {
@@ -51,15 +52,6 @@ void report_terminate(std::string_view exception_type, std::string_view what) {
   if (!client) return;
   client->transport.enqueue(make_event(*client, terminate_event(exception_type, what)));
   client->transport.flush(kEndFlush);
-}
-
-void write_stderr(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
 }
 
 }  // namespace
@@ -113,9 +105,7 @@ namespace vellumio {
 void fatal_stop(std::string_view message) {
   using namespace error_reporting;
   std::fflush(nullptr);  // keep earlier buffered output ahead of the message
-  std::string line(message);
-  line += '\n';
-  write_stderr(line);
+  write_stderr_line(message);
   switch (claim_fatal_end()) {
     case FatalRole::kFirst:
       if (Client* client = g_client.load()) {

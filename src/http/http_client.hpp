@@ -6,8 +6,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/result.hpp"
 
@@ -21,12 +23,24 @@ struct HttpResponse {
 struct HttpRequestOptions {
   std::chrono::milliseconds timeout{10000};  // total time per request
   std::string user_agent;                    // empty: no User-Agent header
+  // 0: bodies are read whole. Otherwise a longer body (announced or arriving)
+  // fails the request as soon as it passes the limit, so a hostile server
+  // cannot make the program hold more than this.
+  std::size_t max_body_bytes = 0;
+};
+
+struct HttpClientOptions {
+  // A PEM file of the certificate authorities to trust instead of the
+  // system's; empty: the system's. Certificates are checked either way.
+  std::string ca_file;
 };
 
 class HttpClient {
  public:
   // Default options: Accept "*/*", redirects followed (at most 10), bodies read whole.
-  static Result<std::shared_ptr<HttpClient>> create();
+  // A redirect may lead from http to https but never from https back to plain
+  // http, so an answer asked for over TLS never arrives without it.
+  static Result<std::shared_ptr<HttpClient>> create(HttpClientOptions options = {});
 
   // Only absolute http:// and https:// URLs are requested; anything else fails
   // before a byte is sent. Any final status is a response, not an error;
@@ -35,7 +49,8 @@ class HttpClient {
   Result<HttpResponse> get(const std::string& url, const HttpRequestOptions& options = {}) const;
 
  private:
-  HttpClient() = default;
+  explicit HttpClient(HttpClientOptions options) : options_(std::move(options)) {}
+  const HttpClientOptions options_;
 };
 
 // libcurl's process-wide set-up, done once whoever asks first; any thread.

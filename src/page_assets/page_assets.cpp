@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+#include "support/utf8.hpp"
+
 namespace vellumio {
 
 namespace {
@@ -64,68 +66,6 @@ std::string percent_decode(std::string_view text) {
       }
     }
     out += text[i];
-  }
-  return out;
-}
-
-// Replaces each maximal ill-formed subsequence with U+FFFD, the way browsers
-// decode UTF-8, so every request path becomes some text instead of an error.
-std::string utf8_lossy(std::string_view bytes) {
-  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    // Continuation count and the range allowed for the first continuation
-    // byte, which rules out overlong forms, surrogates and values past U+10FFFF.
-    std::size_t needed = 0;
-    unsigned char first_low = 0x80;
-    unsigned char first_high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      needed = 1;
-    } else if (lead == 0xE0) {
-      needed = 2;
-      first_low = 0xA0;
-    } else if (lead == 0xED) {
-      needed = 2;
-      first_high = 0x9F;
-    } else if (lead >= 0xE1 && lead <= 0xEF) {
-      needed = 2;
-    } else if (lead == 0xF0) {
-      needed = 3;
-      first_low = 0x90;
-    } else if (lead >= 0xF1 && lead <= 0xF3) {
-      needed = 3;
-    } else if (lead == 0xF4) {
-      needed = 3;
-      first_high = 0x8F;
-    } else {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    std::size_t end = i + 1;
-    std::size_t seen = 0;
-    while (seen < needed && end < bytes.size()) {
-      const auto c = static_cast<unsigned char>(bytes[end]);
-      const unsigned char low = seen == 0 ? first_low : 0x80;
-      const unsigned char high = seen == 0 ? first_high : 0xBF;
-      if (c < low || c > high) break;
-      ++end;
-      ++seen;
-    }
-    if (seen == needed) {
-      out.append(bytes.substr(i, end - i));
-    } else {
-      out += kReplacement;
-    }
-    i = end;
   }
   return out;
 }
@@ -252,7 +192,7 @@ std::optional<platform::PageAnswer> serve_page_request(const PageAssetStore& sto
                                                        std::string_view policy,
                                                        std::string_view request_path) {
   if (request_path.ends_with('/')) request_path.remove_suffix(1);
-  std::string path = utf8_lossy(percent_decode(request_path));
+  std::string path = replace_ill_formed_utf8(percent_decode(request_path));
   if (is_refused_path(path)) return std::nullopt;
   if (path.empty()) {
     path = "index.html";

@@ -129,6 +129,10 @@ class Shell {
   virtual Status set_skip_taskbar(const std::string& label, bool on) = 0;
   virtual Status set_position(const std::string& label, int x, int y) = 0;  // physical
   virtual Status set_size(const std::string& label, int width, int height) = 0;  // physical
+  // Asks for the window manager's fullscreen state on the monitor that holds
+  // `monitor` (physical pixels): some window managers ignore the position an
+  // X11 window asks for (Xwayland under weston) but all honour this.
+  virtual Status set_fullscreen_on(const std::string& label, const Rect& monitor) = 0;
   virtual Result<bool> is_window_visible(const std::string& label) = 0;
   virtual Result<std::optional<Monitor>> current_monitor(const std::string& label) = 0;
   virtual Result<std::optional<Monitor>> primary_monitor() = 0;

@@ -2,7 +2,9 @@
 // column C", the shape the pages and the error texts rely on.
 #include "settings/settings_json.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "support/json_limits.hpp"
 
@@ -72,8 +74,107 @@ std::string reshape_parse_message(std::string_view what) {
   return message;
 }
 
+// "[json.exception.out_of_range.406] number overflow parsing '1e400'": the
+// tag is the library's, not the reader's message.
+std::string without_library_tag(std::string_view what) {
+  static constexpr std::string_view kPrefix = "[json.exception.";
+  const std::size_t tag_end = what.find("] ");
+  if (!what.starts_with(kPrefix) || tag_end == std::string_view::npos) return std::string(what);
+  return std::string(what.substr(tag_end + 2));
+}
+
 std::string too_deep_text() {
   return "nested deeper than " + std::to_string(kSettingsMaxDepth) + " levels";
+}
+
+// The library's tree builder, remembering where reading stopped: its
+// number-overflow error has no position of its own.
+class PositionedDomParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+ public:
+  explicit PositionedDomParser(nlohmann::json& result)
+      : nlohmann::detail::json_sax_dom_parser<nlohmann::json>(result, /*allow_exceptions_=*/true) {}
+
+  template <class Exception>
+  bool parse_error(std::size_t characters_read, const std::string& last_token, const Exception& error) {
+    failed_at_ = characters_read;
+    return nlohmann::detail::json_sax_dom_parser<nlohmann::json>::parse_error(characters_read, last_token,
+                                                                              error);
+  }
+
+  std::optional<std::size_t> failed_at() const { return failed_at_; }
+
+ private:
+  std::optional<std::size_t> failed_at_;
+};
+
+// The reader counts every character it took, the end of the text included,
+// and starts a line's column count again after each line feed; the column is
+// the count of characters read on the line.
+TextPosition position_of(std::string_view text, std::size_t characters_read) {
+  const std::size_t read = std::min(characters_read, text.size());
+  TextPosition at;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < read; ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      line_start = i + 1;
+    }
+  }
+  at.column = characters_read - line_start;
+  return at;
+}
+
+// Floating-point numbers in their shortest form: the library writes the
+// exponent with a sign and two digits ("1e+21", "1.5e-07"); those padding
+// characters add nothing a reader needs.
+std::string shortest_float_text(const nlohmann::json& number) {
+  std::string text = number.dump();
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 1;
+  if (digits < text.size() && text[digits] == '+') text.erase(digits, 1);
+  if (digits < text.size() && text[digits] == '-') ++digits;
+  std::size_t zeros = 0;
+  while (digits + zeros + 1 < text.size() && text[digits + zeros] == '0') ++zeros;
+  text.erase(digits, zeros);
+  return text;
+}
+
+void write_quoted(std::string& out, const std::string& text) {
+  out += nlohmann::json(text).dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::strict);
+}
+
+// Two spaces per level, one member or element per line, "{}" and "[]" for
+// empty containers. The depth is bounded by the caller's check.
+void write_indented(std::string& out, const nlohmann::json& value, std::size_t indent) {
+  const bool is_object = value.is_object();
+  if (is_object || value.is_array()) {
+    if (value.empty()) {
+      out += is_object ? "{}" : "[]";
+      return;
+    }
+    out += is_object ? "{\n" : "[\n";
+    bool first = true;
+    for (auto member = value.begin(); member != value.end(); ++member) {
+      if (!first) out += ",\n";
+      first = false;
+      out.append(indent + 2, ' ');
+      if (is_object) {
+        write_quoted(out, member.key());
+        out += ": ";
+      }
+      write_indented(out, member.value(), indent + 2);
+    }
+    out += '\n';
+    out.append(indent, ' ');
+    out += is_object ? '}' : ']';
+  } else if (value.is_number_float()) {
+    out += shortest_float_text(value);
+  } else if (value.is_string()) {
+    write_quoted(out, value.get_ref<const std::string&>());
+  } else {
+    out += value.dump();
+  }
 }
 
 }  // namespace
@@ -88,12 +189,24 @@ Result<nlohmann::json> parse_settings_text(std::string_view text) {
     return make_error(too_deep_text() + " at line " + std::to_string(at->line) + " column " +
                       std::to_string(at->column));
   }
+  nlohmann::json value;
+  PositionedDomParser reader(value);
   try {
-    return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
-                                 /*ignore_comments=*/false);
+    nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, /*strict=*/true,
+                              /*ignore_comments=*/false);
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number too large for a double: the library's message carries no
+    // position, so the one the reader stopped at is added here.
+    std::string message = without_library_tag(e.what());
+    if (reader.failed_at()) {
+      const TextPosition at = position_of(text, *reader.failed_at());
+      message += " at line " + std::to_string(at.line) + " column " + std::to_string(at.column);
+    }
+    return make_error(message);
   } catch (const nlohmann::json::exception& e) {
     return make_error(reshape_parse_message(e.what()));
   }
+  return value;
 }
 
 Result<std::string> write_settings_text(const nlohmann::json& settings) {
@@ -102,7 +215,9 @@ Result<std::string> write_settings_text(const nlohmann::json& settings) {
     return make_error("settings not written: " + too_deep_text());
   }
   try {
-    return settings.dump(2, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::strict);
+    std::string text;
+    write_indented(text, settings, 0);
+    return text;
   } catch (const nlohmann::json::exception& e) {
     return make_error(reshape_parse_message(e.what()));
   }

@@ -1,17 +1,33 @@
-// Single-write failure lines on standard error.
+// Lines on standard error in the program's one form.
 #include "support/stderr_line.hpp"
 
-#include <cstdio>
-#include <string>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace vellumio {
 
-void write_stderr_line(std::string_view prefix, std::string_view text) {
+std::string stderr_line(std::string_view text) {
   std::string line;
-  line.reserve(prefix.size() + text.size() + 1);
-  line.append(prefix).append(text).push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  line.reserve(kStderrTag.size() + text.size() + 1);
+  line.append(kStderrTag).append(text).push_back('\n');
+  return line;
+}
+
+void write_stderr(std::string_view line) {
+  while (!line.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    line.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void write_stderr_line(std::string_view text, std::string_view detail) {
+  std::string joined;
+  joined.reserve(text.size() + detail.size());
+  joined.append(text).append(detail);
+  write_stderr(stderr_line(joined));
 }
 
 }  // namespace vellumio

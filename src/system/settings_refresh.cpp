@@ -24,7 +24,7 @@ Status send_to_both_pages_then_tray(platform::Shell& shell, const std::string& p
   if (auto sent = emit_event_to_label(shell, kMainWindowLabel, kRefreshSettings, payload); !sent) return sent;
   (void)emit_event_to_label(shell, kSettingsWindowLabel, kRefreshSettings, payload);
   if (auto tray = refresh_tray_menu(shell); !tray) {
-    write_stderr_line("[Vellumio] refresh_tray_menu failed: ", tray.error());
+    write_stderr_line("refresh_tray_menu failed: ", tray.error());
   }
   return {};
 }

@@ -13,7 +13,7 @@
 namespace vellumio {
 namespace {
 
-constexpr char kOpenFailedPrefix[] = "[Vellumio] open settings window failed: ";
+constexpr char kOpenFailedPrefix[] = "open settings window failed: ";
 
 void record_pending_tab(platform::Shell& shell, const std::string& tab) {
   auto state = get_app_state(shell);

@@ -12,6 +12,7 @@
 #include "state/app_state.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/settings_view.hpp"
+#include "support/language_tags.hpp"
 #include "support/stderr_line.hpp"
 #include "system/main_window.hpp"
 #include "system/settings_refresh.hpp"
@@ -42,48 +43,6 @@ constexpr std::array<TrayLabels, 10> kLabels{{
     {"إظهار/إخفاء التطبيق", "إظهار/إخفاء شريط الأدوات", "إظهار/إخفاء السبورة", "Clear Desk",
      "إعادة التعيين إلى الأصل", "الإعدادات", "خروج"},
 }};
-
-// The code point starting at `at` and its length in bytes (the input is
-// UTF-8 from a JSON text, so it is well formed).
-std::pair<char32_t, std::size_t> code_point_at(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (at + length > text.size()) return {lead, 1};
-  char32_t value = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  return {value, length};
-}
-
-// Unicode White_Space.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-std::string_view trim(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto [c, length] = code_point_at(text, start);
-    if (!is_white_space(c)) break;
-    start += length;
-  }
-  std::size_t end = start;  // one past the last character that is not white space
-  for (std::size_t at = start; at < text.size();) {
-    auto [c, length] = code_point_at(text, at);
-    at += length;
-    if (!is_white_space(c)) end = at;
-  }
-  return text.substr(start, end - start);
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 // The language member as text, or "auto" when it is missing or not text.
 std::string language_setting(const nlohmann::json& settings) {
@@ -121,21 +80,17 @@ Status refresh_on_main_thread(platform::Shell& shell) {
 }  // namespace
 
 std::string tray_menu_language(std::string_view setting, std::string_view system_language) {
-  const std::string chosen = ascii_lower(trim(setting));
+  // The codes hold no "_", so writing it "-" changes no match of the setting.
+  const std::string chosen = normalized_language_tag(setting);
   if (!chosen.empty() && chosen != "auto") {
     for (std::string_view code : kTrayLanguages) {
       if (chosen == code) return chosen;
     }
     return "en";
   }
-  std::string system = ascii_lower(trim(system_language));
-  for (char& c : system) {
-    if (c == '_') c = '-';
-  }
+  const std::string system = normalized_language_tag(system_language);
   for (std::string_view code : kTrayLanguages) {
-    if (system == code || (system.size() > code.size() && system.starts_with(code) && system[code.size()] == '-')) {
-      return std::string(code);
-    }
+    if (language_covers(code, system)) return std::string(code);
   }
   return "en";
 }
@@ -189,7 +144,7 @@ Status refresh_tray_menu(platform::Shell& shell) {
 void on_tray_menu_event(platform::Shell& shell, const std::string& id) {
   if (id == "toggle_app") {
     if (auto toggled = toggle_app_visibility(shell); !toggled) {
-      write_stderr_line("[Vellumio] tray toggle_app failed: ", toggled.error());
+      write_stderr_line("tray toggle_app failed: ", toggled.error());
     }
   } else if (id == "toggle_toolbar") {
     (void)emit_to_main_window(shell, "toggle_toolbar");
@@ -201,7 +156,7 @@ void on_tray_menu_event(platform::Shell& shell, const std::string& id) {
     auto state = get_app_state(shell);
     if (!state) return;
     if (auto reset = reset_to_originals_routine(shell, *state); !reset) {
-      write_stderr_line("[Vellumio] tray reset_original failed: ", reset.error());
+      write_stderr_line("tray reset_original failed: ", reset.error());
     }
   } else if (id == "settings") {
     request_settings_window(shell, "appearance");

@@ -61,6 +61,9 @@ export class App {
       // Error reports of the program under test go nowhere unless a test
       // points them at its own fake ingest server.
       VELLUMIO_E2E_DSN: 'http://0123456789abcdef0123456789abcdef@127.0.0.1:9/1',
+      // Likewise the start-up update check asks a closed local port unless a
+      // test runs its own fake update service.
+      VELLUMIO_API_BASE_URL: 'http://127.0.0.1:9',
       ...env,
     };
     for (const [key, value] of Object.entries(merged)) if (value === undefined) delete merged[key];

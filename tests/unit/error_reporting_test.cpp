@@ -805,7 +805,7 @@ TEST_F(ProcessEndTest, FatalStopWithoutAClientStillStops) {
   ChildResult child = run_child("fatal stop without a client");
   ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
   EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
-  EXPECT_EQ(child.stderr_text, "unable to create thread with 8MiB stack\n");
+  EXPECT_EQ(child.stderr_text, "[Vellumio] unable to create thread with 8MiB stack\n");
 }
 
 TEST_F(ProcessEndTest, ExitProcessFlushesThenExitsWithTheCode) {

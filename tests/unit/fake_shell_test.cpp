@@ -28,8 +28,9 @@ TEST(CallLog, FailureRulesMatchWholeWordsAndTheLongestWins) {
 
 TEST(FakeShell, OperationsOnAMissingWindowFailAndAreRecorded) {
   FakeShell shell;
-  EXPECT_FALSE(shell.show_window("settings"));
-  EXPECT_FALSE(shell.is_window_visible("settings"));
+  // The program's own shell words these failures the same way.
+  EXPECT_EQ(shell.show_window("settings").error(), "no window labelled \"settings\"");
+  EXPECT_EQ(shell.is_window_visible("settings").error(), "no window labelled \"settings\"");
   EXPECT_THAT(shell.calls(), ElementsAreArray({"show settings", "is_visible settings"}));
 }
 
@@ -38,7 +39,7 @@ TEST(FakeShell, OneWindowPerLabel) {
   WindowAttributes attributes;
   attributes.label = "settings";
   EXPECT_TRUE(shell.create_window(attributes));
-  EXPECT_FALSE(shell.create_window(attributes));
+  EXPECT_EQ(shell.create_window(attributes).error(), "a window labelled \"settings\" exists already");
 }
 
 TEST(FakeShell, QueuedWorkRunsInOrderIncludingWorkItQueues) {

@@ -78,6 +78,28 @@ TEST_F(HttpClientTest, LargeBodiesArriveWhole) {
   EXPECT_EQ(response.value().body, big);
 }
 
+TEST_F(HttpClientTest, ABodyLimitRefusesLongerBodiesAnnouncedOrNot) {
+  HttpRequestOptions limited;
+  limited.max_body_bytes = 1000;
+  struct Case {
+    std::size_t size;
+    bool announced;
+    bool arrives;
+  };
+  const Case cases[] = {
+      {1000, true, true}, {1000, false, true}, {1001, true, false}, {1001, false, false}, {200000, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + (c.announced ? " announced" : " unannounced"));
+    FakeResponse answer{200, std::string(c.size, 'x')};
+    answer.omit_length = !c.announced;
+    server_.set_response(answer);
+    auto response = client_->get(server_.url("/sized"), limited);
+    ASSERT_EQ(response.ok(), c.arrives) << (response ? "" : response.error());
+    if (c.arrives) EXPECT_EQ(response.value().body.size(), c.size);
+  }
+}
+
 TEST_F(HttpClientTest, SendsAPlainGetWithAcceptAnyAndNoUserAgentOfItsOwn) {
   ASSERT_TRUE(client_->get(server_.url("/ok")));
   HttpRequestOptions with_agent;

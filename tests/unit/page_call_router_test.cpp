@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "channel/page_listeners.hpp"
 #include "channel/shell_errors.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
@@ -69,6 +71,18 @@ TEST_F(RouterTest, ListenAnswersIncreasingIds) {
                       kSettingsPage);
   ASSERT_TRUE(first->value() && second->value());
   EXPECT_GT(std::stoull(*second->value()), std::stoull(*first->value()));
+}
+
+TEST_F(RouterTest, ListenRecordsWhichWindowHearsWhichEvent) {
+  route("plugin:event|listen", R"({"event":"update_available"})");
+  route("plugin:event|listen", R"({"event":"refresh_settings"})", "settings", kSettingsPage);
+  route("plugin:event|listen", R"({"event":"bad name"})", "settings", kSettingsPage);
+  auto& listeners = page_listeners(shell_);
+  EXPECT_TRUE(listeners.wait_for("main", "update_available", std::chrono::milliseconds(0)));
+  EXPECT_TRUE(listeners.wait_for("settings", "refresh_settings", std::chrono::milliseconds(0)));
+  EXPECT_FALSE(listeners.wait_for("settings", "update_available", std::chrono::milliseconds(0)));
+  EXPECT_FALSE(listeners.wait_for("main", "refresh_settings", std::chrono::milliseconds(0)));
+  EXPECT_FALSE(listeners.wait_for("settings", "bad name", std::chrono::milliseconds(0)));
 }
 
 TEST_F(RouterTest, ListenChecksItsEventArgument) {

@@ -60,12 +60,14 @@ TEST(ShellOptions, SecondInstanceShowsTheOverlay) {
 }
 
 TEST(ShellOptions, SetupHookRunsWhenTheShellRuns) {
-  ::unsetenv("VELLUMIO_API_BASE_URL");
+  // Not a URL: the start-up task's check, run with the queued work, sends nothing.
+  ::setenv("VELLUMIO_API_BASE_URL", "", 1);
   FakeShell shell(build_shell_options());
   shell.fake_system().config = "/nonexistent-vellumio/config/br.korvane.vellumio";
   EXPECT_EQ(shell.run(), 0);
   EXPECT_TRUE(shell.window("main").has_value());
   EXPECT_TRUE(shell.window("main")->visible);
+  ::unsetenv("VELLUMIO_API_BASE_URL");
 }
 
 TEST(ShellOptionsDeathTest, FailedSetupHookIsAFatalStopWithTheHooksError) {

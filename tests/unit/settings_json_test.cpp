@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "fixtures/settings_fixture.hpp"
@@ -70,6 +72,11 @@ TEST(SettingsText, ErrorTextsAreTheReadersMessageAndPosition) {
       // A syntax error before the limit is the one reported.
       {"a syntax error before the limit", "[[x" + nested(100),
        "syntax error while parsing value - invalid literal; last read: '[[x' at line 1 column 3"},
+      // Too large for a double: the position is that of the number's end.
+      {"number overflow", "{\"app_scale\": 1e400}",
+       "number overflow parsing '1e400' at line 1 column 19"},
+      {"negative number overflow on a later line", "{\n  \"a\": 1,\n  \"b\": -1e400\n}",
+       "number overflow parsing '-1e400' at line 3 column 13"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,6 +109,42 @@ TEST(SettingsText, LongTokensInAnyReaderErrorGiveAShortMessage) {
     EXPECT_LT(parsed.error().size(), 400u) << parsed.error().substr(0, 200);
     EXPECT_NE(parsed.error().find(" at line "), std::string::npos) << parsed.error().substr(0, 200);
   }
+}
+
+TEST(SettingsText, FloatsAreWrittenInTheirShortestForm) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1e21, "1e21"},
+      {1.5e-7, "1.5e-7"},
+      {-2.5e-300, "-2.5e-300"},
+      {1e300, "1e300"},
+      {1e16, "1e16"},
+      {1e15, "1e15"},
+      {1e14, "100000000000000.0"},
+      {0.0001, "0.0001"},
+      {0.00001, "1e-5"},
+      {0.5, "0.5"},
+      {100.0, "100.0"},
+      {0.1, "0.1"},
+      {2.2250738585072014e-308, "2.2250738585072014e-308"},
+      {std::numeric_limits<double>::infinity(), "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto written = write_settings_text(json{{"n", c.value}});
+    ASSERT_TRUE(written.ok()) << written.error();
+    EXPECT_EQ(written.value(), std::string("{\n  \"n\": ") + c.text + "\n}");
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(parse_settings_text(written.value()).value()["n"], c.value);
+    }
+  }
+  // Integers and texts that look like exponents are not numbers to shorten.
+  auto written = write_settings_text(json{{"i", -1000000}, {"t", "1e+21"}});
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(written.value(), "{\n  \"i\": -1000000,\n  \"t\": \"1e+21\"\n}");
 }
 
 TEST(SettingsText, TheWriterRefusesWhatTheReaderWouldRefuse) {

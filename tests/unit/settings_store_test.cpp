@@ -182,7 +182,7 @@ TEST(SettingsSave, WritesIndentedTextAndKeepsUnknownMembers) {
   EXPECT_THAT(text, StartsWith("{\n  \"active_monitor_id\": null,\n"));
   EXPECT_THAT(text, EndsWith("\n  \"whiteboard_style\": \"standard\"\n}"));
   EXPECT_THAT(text, HasSubstr(R"("m_text": "q\"\\\b\t\n\f\r\u0001\u001f)" "\x7f\xc3\xa7\""));
-  EXPECT_THAT(text, HasSubstr("\"m_numbers\": [\n    -3,\n    0.5,\n    1e+300,\n"
+  EXPECT_THAT(text, HasSubstr("\"m_numbers\": [\n    -3,\n    0.5,\n    1e300,\n"
                               "    18446744073709551615\n  ]"));
   EXPECT_THAT(text, HasSubstr("\"m_empty\": [],"));
   EXPECT_EQ(load_settings(path).value(), settings);

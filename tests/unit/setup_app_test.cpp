@@ -33,12 +33,13 @@ const std::vector<std::string> kAllSteps = {
     "primary_monitor",
     "set_position main 1920 0",
     "set_size main 2560 1440",
+    "fullscreen_on main 1920 0 2560 1440",
     "show main",
     "focus main",
     "tray create 7",
     "shortcuts unregister_all",
     "shortcuts register CmdOrCtrl+Shift+D",  // the default show/hide binding (no settings file)
-    "spawn",  // the start-up task
+    "spawn_after 500",  // the start-up task
 };
 
 class SetupAppTest : public ::testing::Test {
@@ -117,6 +118,7 @@ TEST_F(SetupAppTest, OverlayPageDataNamesTheSettingsFile) {
 }
 
 TEST_F(SetupAppTest, StartupTaskRunsOnTheRuntimeAndNothingWaitsForIt) {
+  ::setenv("VELLUMIO_API_BASE_URL", "", 1);  // the task's check then sends nothing
   ASSERT_TRUE(setup_app(shell_));
   EXPECT_EQ(shell_.pending(), 1u);
   EXPECT_EQ(shell_.run_pending(), 1u);
@@ -160,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepFailureCase{"primary_monitor", "primary_monitor", true, "primary_monitor"},
         StepFailureCase{"set_position", "set_position", true, "set_position main 1920 0"},
         StepFailureCase{"set_size", "set_size", true, "set_size main 2560 1440"},
+        StepFailureCase{"fullscreen_on", "fullscreen_on", true, "fullscreen_on main 1920 0 2560 1440"},
         StepFailureCase{"show", "show main", true, "show main"},
         StepFailureCase{"focus", "focus main", true, "focus main"},
         StepFailureCase{"tray", "tray create", true, "tray create 7"},
@@ -197,7 +200,8 @@ TEST_F(SetupAppTest, WithoutAMonitorNoPlacementIsSent) {
   shell_.set_monitors(std::nullopt, std::nullopt);
   ASSERT_TRUE(setup_app(shell_));
   for (const auto& call : shell_.calls()) {
-    EXPECT_FALSE(call.starts_with("set_position") || call.starts_with("set_size")) << call;
+    EXPECT_FALSE(call.starts_with("set_position") || call.starts_with("set_size") || call.starts_with("fullscreen_on"))
+        << call;
   }
 }
 

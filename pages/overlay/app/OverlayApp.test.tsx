@@ -38,14 +38,23 @@ const emit = (event: string, payload: unknown = null) => act(() => shell.emit(ev
 const $ = (selector: string) => document.querySelector(selector);
 
 describe("OverlayApp", () => {
-  it("marks the page booted and reports its mount once", async () => {
-    await mount();
+  it("marks the page booted and reports its mount exactly once, however often it mounts", async () => {
+    // The once-per-page memory is the module's: a fresh copy starts unsent.
+    vi.resetModules();
+    const { OverlayApp: FreshOverlayApp } = await import("./OverlayApp");
+    for (let i = 0; i < 2; i += 1) {
+      render(<FreshOverlayApp settings={{}} environment={{ measureText: () => [10, 10] }} />, {
+        reactStrictMode: true,
+      }).unmount();
+    }
+    await act(settle);
     expect(document.body.dataset.booted).toBe("app");
-    const mounted = shell.calls.filter(
-      (c) =>
-        (c.args as { metric?: { name?: string } }).metric?.name === "renderer_application_mounted",
-    );
-    expect(mounted.length).toBeLessThanOrEqual(1);
+    const mounted = shell.calls
+      .map((c) => (c.args as { metric?: { name?: string; timestampMs?: unknown } }).metric)
+      .filter((metric) => metric?.name === "renderer_application_mounted");
+    expect(mounted).toEqual([
+      { name: "renderer_application_mounted", timestampMs: expect.any(Number) },
+    ]);
   });
 
   it.each([

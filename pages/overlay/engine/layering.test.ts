@@ -1,7 +1,8 @@
 // @vitest-environment node
 // The engine's layers import downwards only: geometry imports nothing, the
-// model only geometry and the shared palette, the renderer no React outside
-// its one component shell.
+// model only geometry and the shared palette, the store only what lies below
+// it, and nothing in the engine imports React (the canvas component lives
+// above the engine). ESLint holds the same zones while editing.
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -23,14 +24,18 @@ describe("engine layering", () => {
   it.each<[string, RegExp]>([
     ["geometry", /^\.\/[\w]+$/],
     ["model", /^(\.\/\w+|\.\.\/geometry|\.\.\/\.\.\/\.\.\/shared\/plan\/colorPalette)$/],
-    ["render", /^(\.\/\w+|\.\.\/geometry|\.\.\/model|perfect-freehand|react)$/],
+    ["store", /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/\.\.\/\.\.\/shared\/telemetry)$/],
+    ["render", /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/store\/scheduler|perfect-freehand)$/],
   ])("%s imports only what lies below it", (folder, allowed) => {
     const outside = importsOf(folder).filter(([, source]) => !allowed.test(source));
     expect(outside).toEqual([]);
   });
 
-  it("keeps React in the DrawingCanvas shell alone", () => {
-    const react = importsOf("render").filter(([, source]) => source === "react");
-    expect(react.map(([file]) => file)).toEqual(["render/DrawingCanvas.tsx"]);
+  it("imports React nowhere", () => {
+    const folders = ["geometry", "model", "store", "render", "interaction"];
+    const react = folders
+      .flatMap(importsOf)
+      .filter(([, source]) => /^react(-dom)?(\/|$)/.test(source));
+    expect(react).toEqual([]);
   });
 });

@@ -1,7 +1,7 @@
 // The layers that show the drawings: ripples, the text editor and the canvas.
 // Each reads only its own part of the store.
 import { Suspense, useEffect, useMemo } from "react";
-import { DrawingCanvas, type SceneSource } from "../engine/store/engineApi";
+import { DrawingCanvas, type SceneSource } from "../canvas/DrawingCanvas";
 import type { OverlayController } from "../engine/interaction/controller";
 import { useOverlayState } from "../app/useOverlayState";
 import { LayerBoundary } from "../app/LayerBoundary";

@@ -37,7 +37,7 @@ describe("the ten languages in the settings page", () => {
     // Tall enough for the whole sample in one screenshot.
     await settings.page.setViewportSize({ width: 960, height: 1280 });
     await settings.page.evaluate((sample) => {
-      const body = document.querySelector(".settings__body")!;
+      const body = document.querySelector(".settings-content-wrapper")!;
       for (const { code, lines } of sample) {
         const block = document.createElement("section");
         block.className = "language-sample";

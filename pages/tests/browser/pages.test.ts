@@ -211,21 +211,33 @@ describe("the settings page", () => {
     const settings = await openPage(browser.context, `${baseUrl}settings.html`);
     await waitForBoot(settings, "settings");
     await expect
-      .poll(() => settings.commands())
+      .poll(async () => (await settings.commands()).slice(0, 3))
       .toEqual(["get_configuration", "plugin:window|show", "plugin:window|set_focus"]);
+    // After mount: the version and folder lines and the two event subscriptions.
+    await expect
+      .poll(async () => (await settings.commands()).slice(3).sort())
+      .toEqual([
+        "get_app_version",
+        "get_screenshot_folder",
+        "plugin:event|listen",
+        "plugin:event|listen",
+      ]);
     expect(settings.errors).toEqual([]);
     await saveScreenshot(settings.page, "settings-boot");
   });
 
-  it("still shows its window, with the failure's text, when the configuration cannot be read", async () => {
+  it("still shows its window, with a failure screen, when the configuration cannot be read", async () => {
     const settings = await openPage(browser.context, `${baseUrl}settings.html`, {
       failures: { get_configuration: "command get_configuration not found" },
     });
     await waitForBoot(settings, "settings");
     await expect.poll(() => settings.commands()).toContain("plugin:window|set_focus");
-    expect(await settings.page.textContent(".settings__error")).toBe(
-      "command get_configuration not found",
+    // A plain-text rejection carries no message of its own.
+    expect(await settings.page.textContent(".settings-failure__detail")).toBe(
+      "Failed to load configuration",
     );
+    await settings.page.click("text=Close");
+    await expect.poll(() => settings.commands()).toContain("settings_close_window");
     expect(await settings.page.evaluate(() => document.body.dataset.bootError)).toBe(
       "command get_configuration not found",
     );

@@ -1,6 +1,7 @@
 // The built overlay page in Chromium against the fake backend: the boot
 // sequence, drawing with the mouse, undo, the text editor and the laser's
-// ripple, read back from the canvas's pixels.
+// ripple, read back from the canvas's pixels, and the whiteboard's patterns
+// read back from the page's screenshot.
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { launchChromium, type Browser } from "../browser/harness/chromium";
 import {
@@ -194,6 +195,150 @@ describe("drawing on the overlay page", () => {
     await backend.page.keyboard.press("Control+l");
     await expect.poll(() => inkIn(backend, 0, 0, 960, 640)).toBe(0);
     expect(await backend.page.locator(".ripple-loader").count()).toBe(0);
+    expect(backend.errors).toEqual([]);
+  });
+});
+
+type Rgb = [number, number, number];
+
+// The colours of the page's pixels at the given points, as shown on screen
+// (the screenshot decoded in the page itself).
+async function screenPixels(backend: FakeBackend, points: [number, number][]): Promise<Rgb[]> {
+  const png = (await backend.page.screenshot()).toString("base64");
+  return backend.page.evaluate(
+    async ([data, at]) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext("2d")!;
+      context.drawImage(image, 0, 0);
+      return at.map(([x, y]) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)] as Rgb);
+    },
+    [png, points] as const,
+  );
+}
+
+const WHITE: Rgb = [255, 255, 255];
+const RED: Rgb = [255, 0, 0];
+const near = (a: Rgb, b: Rgb) => a.every((channel, i) => Math.abs(channel - b[i]!) <= 40);
+
+describe("the whiteboard's patterns on screen", () => {
+  let backend: FakeBackend;
+  beforeAll(async () => {
+    backend = await openPage(browser.context, `${baseUrl}app.html`, {
+      settings: {
+        ...SETTINGS,
+        show_whiteboard: true,
+        whiteboard_background_color: "#ffffff",
+        whiteboard_pattern_color: "#ff0000",
+      },
+    });
+    await waitForBoot(backend, "app");
+    // The cursor decoration follows the mouse: keep it off the sampled pixels.
+    await backend.page.mouse.move(900, 300);
+  });
+  afterAll(async () => {
+    await backend.page.close();
+  });
+
+  // Points inside the first 16-px tiles (lines sit on their last pixel row or
+  // column) and on the 32-px ruling.
+  it.each<[string, [number, number][], Rgb[]]>([
+    [
+      "grid",
+      [
+        [15, 7],
+        [7, 15],
+        [31, 40],
+        [40, 47],
+        [7, 7],
+        [40, 40],
+      ],
+      [RED, RED, RED, RED, WHITE, WHITE],
+    ],
+    [
+      "ruled",
+      [
+        [7, 31],
+        [500, 63],
+        [7, 15],
+        [15, 7],
+        [7, 47],
+      ],
+      [RED, RED, WHITE, WHITE, WHITE],
+    ],
+    [
+      "none",
+      [
+        [15, 7],
+        [7, 15],
+        [7, 31],
+        [7, 7],
+        [8, 8],
+      ],
+      [WHITE, WHITE, WHITE, WHITE, WHITE],
+    ],
+    [
+      "cross",
+      [
+        [7, 7],
+        [8, 8],
+        [23, 23],
+        [3, 3],
+        [15, 7],
+        [7, 15],
+      ],
+      [RED, RED, RED, WHITE, WHITE, WHITE],
+    ],
+    [
+      "zigzag",
+      [
+        [7, 7],
+        [24, 24],
+        [3, 3],
+        [15, 15],
+      ],
+      [RED, RED, WHITE, WHITE],
+    ],
+  ])("draws %s", async (pattern, points, expected) => {
+    await backend.emit("refresh_settings", {
+      whiteboard_style: "standard",
+      whiteboard_pattern_style: pattern,
+    });
+    await expect
+      .poll(async () =>
+        (await screenPixels(backend, points)).map((pixel, i) => near(pixel, expected[i]!)),
+      )
+      .toEqual(expected.map(() => true));
+  });
+
+  it("draws the chalkboard without the whiteboard's colours", async () => {
+    await backend.emit("refresh_settings", {
+      whiteboard_style: "chalkboard",
+      whiteboard_pattern_style: "grid",
+    });
+    await expect.poll(() => backend.page.locator(".chalkboard-surface").count()).toBe(1);
+    const [frame, gridPoint, surface, white, yellow, blue] = await screenPixels(backend, [
+      [5, 300],
+      [15, 7],
+      [480, 300],
+      [74, 628],
+      [123, 628],
+      [162, 628],
+    ]);
+    const brown = ([r, g, b]: Rgb) => r > g && g > b && r < 200;
+    expect(brown(frame!)).toBe(true);
+    expect(brown(gridPoint!)).toBe(true);
+    expect(surface![1]).toBeGreaterThan(surface![0] + 15);
+    expect(surface![1]).toBeGreaterThan(surface![2]);
+    expect(Math.min(...white!)).toBeGreaterThan(190);
+    expect(yellow![0]).toBeGreaterThan(180);
+    expect(yellow![2]).toBeLessThan(yellow![1] - 60);
+    expect(blue![2]).toBeGreaterThan(blue![0] + 30);
+    await saveScreenshot(backend.page, "overlay-chalkboard");
     expect(backend.errors).toEqual([]);
   });
 });

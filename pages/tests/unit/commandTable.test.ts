@@ -5,7 +5,7 @@ import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { COMMAND_NAMES } from "../../shared/telemetry";
 
-const NATIVE_TABLE = new URL("../../../src/lib/command_table.hpp", import.meta.url);
+const NATIVE_TABLE = new URL("../../../src/channel/command_table.hpp", import.meta.url);
 
 function nativeCommandNames(): string[] {
   const source = readFileSync(NATIVE_TABLE, "utf8");

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/facility_errors.hpp"
+
 namespace vellumio::platform::fake {
 
 Status FakeTray::create(const std::vector<TrayItem>& items, const Image* icon,
@@ -24,7 +26,7 @@ Status FakeTray::set_item_text(const std::string& id, const std::string& text) {
       return {};
     }
   }
-  return make_error("no tray item " + id);
+  return make_error(errors::no_tray_item(id));
 }
 
 std::vector<std::string> FakeTray::item_texts() {
@@ -40,7 +42,7 @@ Status FakeTray::activate_item(const std::string& id) {
     std::lock_guard lock(mutex_);
     bool known = false;
     for (const TrayItem& item : items_) known = known || item.id == id;
-    if (!known) return make_error("no tray item " + id);
+    if (!known) return make_error(errors::no_tray_item(id));
   }
   click(id);
   return {};

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/facility_errors.hpp"
+
 namespace vellumio::platform::fake {
 
 void FakeScreenCapture::set_monitors(std::vector<Monitor> monitors) {
@@ -28,7 +30,7 @@ Result<Image> FakeScreenCapture::capture(const Rect& area) {
   std::lock_guard lock(mutex_);
   areas_.push_back(area);
   if (!recorded) return make_error(recorded.error());
-  if (area.width <= 0 || area.height <= 0) return make_error("the capture area is empty");
+  if (area.width <= 0 || area.height <= 0) return make_error(errors::empty_capture_area());
   if (frame_) return *frame_;
   Image black{area.width, area.height, {}};
   black.rgba.assign(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4, 0);

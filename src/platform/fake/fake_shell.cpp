@@ -3,12 +3,12 @@
 
 #include <utility>
 
+#include "platform/facility_errors.hpp"
+
 namespace vellumio::platform::fake {
 namespace {
 
-Error missing_window(const std::string& label) {
-  return make_error("no window labelled " + label);
-}
+Error missing_window(const std::string& label) { return make_error(errors::no_window_labelled(label)); }
 
 std::string flag(bool on) { return on ? "true" : "false"; }
 
@@ -90,7 +90,7 @@ Status FakeShell::window_op(std::string entry, const std::string& label,
 Status FakeShell::create_window(const WindowAttributes& attributes) {
   if (auto s = log_.record("create_window " + attributes.label); !s) return s;
   std::lock_guard lock(mutex_);
-  if (windows_.count(attributes.label)) return make_error("a window labelled " + attributes.label + " exists already");
+  if (windows_.count(attributes.label)) return make_error(errors::window_exists_already(attributes.label));
   FakeWindow window;
   window.attributes = attributes;
   window.visible = attributes.visible;
@@ -159,6 +159,12 @@ Status FakeShell::set_size(const std::string& label, int width, int height) {
         w.rect.width = width;
         w.rect.height = height;
       });
+}
+
+Status FakeShell::set_fullscreen_on(const std::string& label, const Rect& monitor) {
+  return window_op("fullscreen_on " + label + " " + std::to_string(monitor.x) + " " + std::to_string(monitor.y) +
+                       " " + std::to_string(monitor.width) + " " + std::to_string(monitor.height),
+                   label, [monitor](FakeWindow& w) { w.rect = monitor; });
 }
 
 Result<bool> FakeShell::is_window_visible(const std::string& label) {

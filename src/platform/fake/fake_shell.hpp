@@ -78,6 +78,7 @@ class FakeShell : public Shell {
   Status set_skip_taskbar(const std::string& label, bool on) override;
   Status set_position(const std::string& label, int x, int y) override;
   Status set_size(const std::string& label, int width, int height) override;
+  Status set_fullscreen_on(const std::string& label, const Rect& monitor) override;
   Result<bool> is_window_visible(const std::string& label) override;
   Result<std::optional<Monitor>> current_monitor(const std::string& label) override;
   Result<std::optional<Monitor>> primary_monitor() override;

@@ -1,7 +1,7 @@
 // The async runtime: a small pool of worker threads with timers.
 #include "platform/gtk/async_runtime.hpp"
+#include "support/stderr_line.hpp"
 
-#include <cstdio>
 #include <exception>
 
 namespace vellumio::platform::gtk {
@@ -13,9 +13,9 @@ void run_task(std::function<void()> work) {
   try {
     work();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[Vellumio] background task failed: %s\n", e.what());
+    write_stderr_line("background task failed: ", e.what());
   } catch (...) {
-    std::fprintf(stderr, "[Vellumio] background task failed\n");
+    write_stderr_line("background task failed");
   }
 }
 

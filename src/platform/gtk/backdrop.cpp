@@ -18,6 +18,8 @@
 #include "platform/gtk/compositor_watch.hpp"
 #include "platform/gtk/webkit_features.hpp"
 #include "platform/gtk/webkit_settings.hpp"
+#include "support/developer_switches.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -93,19 +95,14 @@ void announce(bool backdrop) {
   static bool announced = false;
   if (backdrop == announced) return;
   announced = backdrop;
-  std::fputs(backdrop ? "[Vellumio] no compositor: the overlay shows a still picture of the screen under the ink\n"
-                      : "[Vellumio] compositor found: the overlay shows the live screen again\n",
-             stderr);
+  write_stderr_line(backdrop ? "no compositor: the overlay shows a still picture of the screen under the ink"
+                              : "compositor found: the overlay shows the live screen again");
 }
 
 // A developer's measurement; release builds read no such switch.
 bool tracing() {
-#if defined(VELLUMIO_E2E) || !defined(NDEBUG)
-  static const bool wanted = std::getenv("VELLUMIO_TRACE_BACKDROP") != nullptr;
+  static const bool wanted = developer_switch("VELLUMIO_TRACE_BACKDROP").has_value();
   return wanted;
-#else
-  return false;
-#endif
 }
 
 double milliseconds_since(Clock::time_point start) {
@@ -241,7 +238,7 @@ void Backdrop::show() {
   auto pending = std::make_shared<Pending>();
   auto frame = hooks_.capture(hooks_.area());
   if (!frame) {
-    std::fprintf(stderr, "[Vellumio] no picture of the screen under the overlay: %s\n", frame.error().c_str());
+    write_stderr_line("no picture of the screen under the overlay: ", frame.error());
     hooks_.show_now();
     return;
   }
@@ -267,7 +264,7 @@ void Backdrop::hand_over(std::shared_ptr<Pending> pending) {
   std::weak_ptr<bool> alive = alive_;
   call_apply(view_, pending->address, [this, alive, pending](bool ok, std::string error) {
     if (alive.expired() || !*alive.lock()) return;
-    if (!ok) std::fprintf(stderr, "[Vellumio] the overlay's background picture failed: %s\n", error.c_str());
+    if (!ok) write_stderr_line("the overlay's background picture failed: ", error);
     finish(pending, nullptr);
   });
 }
@@ -276,13 +273,15 @@ void Backdrop::finish(std::shared_ptr<Pending> pending, const char* how) {
   if (!pending || pending != pending_) return;
   if (pending->timeout) g_source_remove(pending->timeout);
   pending_.reset();
-  if (how) std::fprintf(stderr, "[Vellumio] the overlay's background picture %s; shown without it\n", how);
+  if (how) write_stderr_line("the overlay's background picture " + std::string(how), "; shown without it");
   // The page holds the new picture now; the older one is no longer asked for.
   withdraw(published_);
   published_ = pending->address;
   if (tracing()) {
-    std::fprintf(stderr, "[Vellumio] backdrop: capture %.1f ms, encode %.1f ms, total before show %.1f ms\n",
-                 pending->capture_ms, pending->encode_ms, milliseconds_since(pending->started));
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "backdrop: capture %.1f ms, encode %.1f ms, total before show %.1f ms",
+                  pending->capture_ms, pending->encode_ms, milliseconds_since(pending->started));
+    write_stderr_line(figures);
   }
   hooks_.show_now();
 }

@@ -5,13 +5,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 
 #include "platform/gtk/gtk_shell.hpp"
 #include "platform/gtk/hidden_window_keys.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/single_instance.hpp"
 #include "platform/gtk/web_context.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform {
 namespace {
@@ -40,8 +40,7 @@ Result<std::unique_ptr<Shell>> build_program_shell(ShellOptions options) {
   if (!claimed) {
     // Without the lock we cannot tell whether an overlay already runs, and
     // two would fight over the screen: not starting is the safe side.
-    std::fprintf(stderr, "[Vellumio] not starting, another instance may be running: %s\n",
-                 claimed.error().c_str());
+    write_stderr_line("not starting, another instance may be running: ", claimed.error());
     _exit(1);
   }
   std::unique_ptr<gtk::SingleInstance> single_instance = std::move(claimed.value());
@@ -63,7 +62,7 @@ Result<std::unique_ptr<Shell>> build_program_shell(ShellOptions options) {
   auto shell = std::make_unique<gtk::GtkShell>(std::move(options), context.value(), std::move(single_instance));
   if (Status listening = shell->listen_for_later_starts(); !listening) {
     // The lock still keeps later starts out; they say so and leave.
-    std::fprintf(stderr, "[Vellumio] later starts cannot reach this instance: %s\n", listening.error().c_str());
+    write_stderr_line("later starts cannot reach this instance: ", listening.error());
   }
   return std::unique_ptr<Shell>(std::move(shell));
 }

@@ -1,14 +1,19 @@
 // The system-wide keyboard shortcuts: accelerator texts grabbed on the X
-// root window, one handler for all of them, Pressed once per press and
-// Released once per release.
+// root window, or bound through the desktop portal on Wayland sessions; one
+// handler for all of them, Pressed once per press and Released once per
+// release.
 #include <gdk/gdk.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "platform/gtk/accelerator_keys.hpp"
 #include "platform/gtk/facilities.hpp"
+#include "platform/gtk/global_shortcuts_portal.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/portal_triggers.hpp"
 #include "platform/gtk/x11_key_grab.hpp"
 
 namespace vellumio::platform::gtk {
@@ -159,10 +164,209 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
   std::unique_ptr<X11KeyGrab> grab_;
 };
 
+// The desktop binds the shortcuts and tells us when they are pressed and
+// released, whatever window has the keyboard. Each change of the set binds
+// the whole set again (a portal session binds once); a combination the
+// desktop did not bind as asked (refused, cancelled, or given another trigger
+// by the user) fails as a grab held by another program would.
+class PortalGlobalShortcuts final : public GlobalShortcuts {
+ public:
+  explicit PortalGlobalShortcuts(std::unique_ptr<GlobalShortcutsPortal> portal) : portal_(std::move(portal)) {}
+
+  static Result<std::unique_ptr<PortalGlobalShortcuts>> connect() {
+    auto self = std::make_unique<PortalGlobalShortcuts>(nullptr);
+    PortalGlobalShortcuts* raw = self.get();
+    auto portal = GlobalShortcutsPortal::connect(
+        [raw](const std::string& id, bool activated) { raw->on_signal(id, activated); });
+    if (!portal) return make_error(portal.error());
+    self->portal_ = std::move(portal).value();
+    return self;
+  }
+
+  void set_handler(std::function<void(const std::string&, ShortcutState)> handler) override {
+    (void)call_on_main<void>([&]() -> Status {
+      handler_ = std::move(handler);
+      return {};
+    });
+  }
+
+  Status register_accelerator(const std::string& accelerator) override {
+    return call_on_main<void>([&]() -> Status { return add(accelerator); });
+  }
+
+  Status unregister_accelerator(const std::string& accelerator) override {
+    return call_on_main<void>([&]() -> Status { return remove(accelerator); });
+  }
+
+  Status unregister_all() override {
+    return call_on_main<void>([&]() -> Status {
+      // Also ends a session whose only shortcut the desktop bound to another
+      // trigger: it would stay live on the desktop otherwise.
+      auto bound = bind({});
+      return bound ? Status{} : make_error(bound.error());
+    });
+  }
+
+  bool is_registered(const std::string& accelerator) override {
+    return call_on_main<bool>([&]() -> Result<bool> {
+             auto combination = parse_accelerator(accelerator);
+             return combination.ok() && find(combination.value()) != entries_.end();
+           })
+        .value_or(false);
+  }
+
+  std::vector<std::string> registered() override {
+    auto listed = call_on_main<std::vector<std::string>>([&]() -> Result<std::vector<std::string>> {
+      std::vector<std::string> texts;
+      for (const Entry& entry : entries_) texts.push_back(entry.accelerator);
+      return texts;
+    });
+    return listed ? std::move(listed).value() : std::vector<std::string>{};
+  }
+
+ private:
+  struct Entry {
+    std::string accelerator;  // as registered; also the shortcut's id
+    KeyCombination combination;
+  };
+
+  std::vector<Entry>::iterator find(const KeyCombination& combination) {
+    return std::find_if(entries_.begin(), entries_.end(),
+                        [&](const Entry& entry) { return entry.combination == combination; });
+  }
+
+  // Binds `wanted` in a new session; entries_ becomes the ones the desktop
+  // bound as asked (none when the portal failed). The answer is the text of
+  // why each of the others was not bound, by accelerator.
+  Result<std::map<std::string, std::string>> bind(const std::vector<Entry>& wanted) {
+    down_.clear();
+    entries_.clear();
+    std::vector<PortalShortcut> shortcuts;
+    for (const Entry& entry : wanted) {
+      shortcuts.push_back({entry.accelerator, "Show/Hide App", portal_trigger_of(entry.combination)});
+    }
+    auto bound = portal_->bind(shortcuts);
+    if (!bound) return make_error(bound.error());
+    std::map<std::string, std::string> refused;
+    for (const Entry& entry : wanted) {
+      auto it = std::find_if(bound.value().begin(), bound.value().end(),
+                             [&](const BoundPortalShortcut& b) { return b.id == entry.accelerator; });
+      if (it == bound.value().end()) {
+        refused[entry.accelerator] = entry.accelerator + ": the desktop did not bind the shortcut";
+      } else if (compare_trigger_description(it->trigger_description, entry.combination) == TriggerMatch::Different) {
+        refused[entry.accelerator] =
+            entry.accelerator + ": the desktop bound the shortcut to " + it->trigger_description + " instead";
+      } else {
+        entries_.push_back(entry);
+      }
+    }
+    return refused;
+  }
+
+  Status add(const std::string& accelerator) {
+    auto combination = parse_accelerator(accelerator);
+    if (!combination) return make_error(combination.error());
+    if (find(combination.value()) != entries_.end()) return make_error(accelerator + " is already registered");
+    const std::vector<Entry> before = entries_;
+    std::vector<Entry> wanted = before;
+    wanted.push_back({accelerator, combination.value()});
+    auto bound = bind(wanted);
+    if (!bound) {
+      // The old session is gone with the failed bind: the old set comes back.
+      if (!before.empty()) (void)bind(before);
+      return make_error(accelerator + ": " + bound.error());
+    }
+    if (auto refused = bound.value().find(accelerator); refused != bound.value().end()) {
+      return make_error(refused->second);
+    }
+    return {};
+  }
+
+  Status remove(const std::string& accelerator) {
+    auto combination = parse_accelerator(accelerator);
+    if (!combination) return make_error(combination.error());
+    auto it = find(combination.value());
+    if (it == entries_.end()) return make_error(accelerator + " is not registered");
+    std::vector<Entry> wanted = entries_;
+    wanted.erase(wanted.begin() + (it - entries_.begin()));
+    auto bound = bind(wanted);
+    return bound ? Status{} : make_error(bound.error());
+  }
+
+  void on_signal(const std::string& id, bool activated) {
+    std::string accelerator;
+    if (activated) {
+      if (down_.count(id)) return;
+      auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.accelerator == id; });
+      if (it == entries_.end()) return;  // not ours any more, or bound to another trigger
+      down_[id] = it->accelerator;
+      accelerator = it->accelerator;
+    } else {
+      auto held = down_.find(id);
+      if (held == down_.end()) return;
+      accelerator = held->second;
+      down_.erase(held);
+    }
+    // A copy: the handler may register or unregister shortcuts.
+    auto handler = handler_;
+    if (handler) handler(accelerator, activated ? ShortcutState::Pressed : ShortcutState::Released);
+  }
+
+  std::unique_ptr<GlobalShortcutsPortal> portal_;
+  std::function<void(const std::string&, ShortcutState)> handler_;
+  std::vector<Entry> entries_;
+  // Shortcut ids whose Pressed was sent and Released not yet.
+  std::map<std::string, std::string> down_;
+};
+
+// The portal on Wayland sessions whose desktop offers global shortcuts, the
+// X11 grab everywhere else. Chosen at the first registration, not at start:
+// asking the bus may start the portal, and nothing needs it before.
+class ChosenGlobalShortcuts final : public GlobalShortcuts {
+ public:
+  void set_handler(std::function<void(const std::string&, ShortcutState)> handler) override {
+    handler_ = handler;
+    if (chosen_) chosen_->set_handler(std::move(handler));
+  }
+  Status register_accelerator(const std::string& accelerator) override {
+    return chosen().register_accelerator(accelerator);
+  }
+  Status unregister_accelerator(const std::string& accelerator) override {
+    return chosen().unregister_accelerator(accelerator);
+  }
+  Status unregister_all() override { return chosen().unregister_all(); }
+  bool is_registered(const std::string& accelerator) override { return chosen().is_registered(accelerator); }
+  std::vector<std::string> registered() override { return chosen_ ? chosen_->registered() : std::vector<std::string>{}; }
+
+ private:
+  GlobalShortcuts& chosen() {
+    if (!chosen_) {
+      auto portal = call_on_main<std::unique_ptr<GlobalShortcuts>>(
+          []() -> Result<std::unique_ptr<GlobalShortcuts>> {
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            if (!wayland || !*wayland) return make_error("not a Wayland session");
+            auto connected = PortalGlobalShortcuts::connect();
+            if (!connected) return make_error(connected.error());
+            return std::unique_ptr<GlobalShortcuts>(std::move(connected).value());
+          });
+      if (portal) {
+        chosen_ = std::move(portal).value();
+      } else {
+        chosen_ = std::make_unique<X11GlobalShortcuts>();
+      }
+      if (handler_) chosen_->set_handler(handler_);
+    }
+    return *chosen_;
+  }
+
+  std::function<void(const std::string&, ShortcutState)> handler_;
+  std::unique_ptr<GlobalShortcuts> chosen_;
+};
+
 }  // namespace
 
 std::unique_ptr<GlobalShortcuts> make_global_shortcuts() {
-  return std::make_unique<X11GlobalShortcuts>();
+  return std::make_unique<ChosenGlobalShortcuts>();
 }
 
 }  // namespace vellumio::platform::gtk

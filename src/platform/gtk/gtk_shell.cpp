@@ -7,13 +7,13 @@
 #include <webkit2/webkit2.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/facility_errors.hpp"
 #include "platform/gtk/async_runtime.hpp"
 #include "platform/gtk/control_channel.hpp"
 #include "platform/gtk/facilities.hpp"
@@ -23,13 +23,14 @@
 #include "platform/gtk/page_window.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/x11_screen_capture.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
 
 constexpr unsigned kWorkers = 4;
 
-std::string missing_window(const std::string& label) { return "no window labelled \"" + label + "\""; }
+std::string missing_window(const std::string& label) { return errors::no_window_labelled(label); }
 
 // A termination signal still ends the process at once and by that signal,
 // only without leaving this run's files behind.
@@ -81,7 +82,7 @@ Status GtkShell::with_window(const std::string& label, const std::function<Statu
 
 Status GtkShell::create_window(const WindowAttributes& spec) {
   return call_on_main<void>([&]() -> Status {
-    if (windows_.count(spec.label)) return make_error("a window labelled \"" + spec.label + "\" exists already");
+    if (windows_.count(spec.label)) return make_error(errors::window_exists_already(spec.label));
     WebKitWebView* related = windows_.empty() ? nullptr : windows_.begin()->second->view();
     PageWindowHooks hooks{
         [this](PageCall call) { dispatch_page_call(std::move(call)); },
@@ -134,6 +135,17 @@ Status GtkShell::set_size(const std::string& label, int width, int height) {
   if (width <= 0 || height <= 0) return make_error("a window size must be positive");
   return with_window(label, [width, height](PageWindow& w) -> Status {
     w.resize_to(width, height);
+    return {};
+  });
+}
+
+Status GtkShell::set_fullscreen_on(const std::string& label, const Rect& monitor) {
+  return with_window(label, [&monitor](PageWindow& w) -> Status {
+    auto number = monitor_number_of(monitor);
+    if (!number) return make_error("no monitor shows the rectangle " + std::to_string(monitor.x) + "," +
+                                   std::to_string(monitor.y) + " " + std::to_string(monitor.width) + "x" +
+                                   std::to_string(monitor.height));
+    w.fullscreen_on(number.value());
     return {};
   });
 }
@@ -258,7 +270,7 @@ void GtkShell::start_control_channel() {
   };
   auto channel = ControlChannel::start(path, std::move(hooks));
   if (!channel) {
-    std::fprintf(stderr, "[Vellumio] test control channel: %s\n", channel.error().c_str());
+    write_stderr_line("test control channel: ", channel.error());
     return;
   }
   control_channel_ = std::move(channel.value());

@@ -1,9 +1,9 @@
 // Getting work onto the GTK main thread from any thread, and waiting for it.
 #include "platform/gtk/main_thread.hpp"
+#include "support/stderr_line.hpp"
 
 #include <glib.h>
 
-#include <cstdio>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -29,9 +29,9 @@ gboolean run_posted(gpointer data) {
   try {
     (*work)();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[Vellumio] main-thread task failed: %s\n", e.what());
+    write_stderr_line("main-thread task failed: ", e.what());
   } catch (...) {
-    std::fprintf(stderr, "[Vellumio] main-thread task failed\n");
+    write_stderr_line("main-thread task failed");
   }
   return G_SOURCE_REMOVE;
 }

@@ -63,4 +63,23 @@ std::optional<Monitor> primary_monitor() {
   return describe(monitor);
 }
 
+std::optional<int> monitor_number_of(const Rect& area) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return std::nullopt;
+  const int count = gdk_display_get_n_monitors(display);
+  for (int i = 0; i < count; ++i) {
+    auto monitor = describe(gdk_display_get_monitor(display, i));
+    if (monitor && monitor->rect == area) return i;
+  }
+  const int centre_x = area.x + area.width / 2;
+  const int centre_y = area.y + area.height / 2;
+  for (int i = 0; i < count; ++i) {
+    auto monitor = describe(gdk_display_get_monitor(display, i));
+    if (!monitor) continue;
+    const Rect& r = monitor->rect;
+    if (centre_x >= r.x && centre_x < r.x + r.width && centre_y >= r.y && centre_y < r.y + r.height) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace vellumio::platform::gtk

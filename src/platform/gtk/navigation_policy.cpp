@@ -5,7 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/gtk/web_context.hpp"
-#include "platform/gtk/webkit_settings.hpp"
+#include "support/developer_switches.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -62,7 +62,7 @@ bool is_browser_action(WebKitContextMenuAction action) {
 
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                          gpointer) {
-  if (developer_tools_enabled()) return FALSE;
+  if (developer_tools_wanted()) return FALSE;
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));
   for (GList* item = items; item; item = item->next) {
     auto* entry = static_cast<WebKitContextMenuItem*>(item->data);

@@ -4,7 +4,6 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -13,6 +12,8 @@
 #include "platform/gtk/script_reply.hpp"
 #include "platform/gtk/shell_script.hpp"
 #include "platform/gtk/web_context.hpp"
+#include "support/developer_switches.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 
@@ -50,13 +51,12 @@ namespace {
 // one stderr line with the monotonic time of that message.
 void trace_first_message() {
   static std::atomic<bool> traced{false};
-  static const bool wanted = std::getenv("VELLUMIO_TRACE_FIRST_MESSAGE") != nullptr;
+  static const bool wanted = developer_switch("VELLUMIO_TRACE_FIRST_MESSAGE").has_value();
   if (!wanted || traced.exchange(true)) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  std::fprintf(stderr, "vellumio: first page message at %lld\n",
-               static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-  std::fflush(stderr);
+  write_stderr_line("first page message at ",
+                    std::to_string(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec));
 }
 
 }  // namespace

@@ -3,19 +3,14 @@
 
 #include <webkit2/webkit2.h>
 
-#include <cstdio>
 
 #include "platform/gtk/web_context.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-void write_stderr(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-}
 
 }  // namespace
 
@@ -34,11 +29,10 @@ std::string console_line(const std::string& label, std::string_view message) {
     text = text.substr(0, end);
     cut = true;
   }
-  std::string line = "[Vellumio] page " + label + ": " + level_word;
+  std::string line = "page " + label + ": " + level_word;
   for (char c : text) line += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
   if (cut) line += "…";
-  line += '\n';
-  return line;
+  return stderr_line(line);
 }
 
 ConsoleRate::Verdict ConsoleRate::admit(Clock::time_point now) {
@@ -89,9 +83,9 @@ void PageConsole::on_message(WebKitUserContentManager*, void* result_pointer, vo
       write_stderr(line);
       break;
     case ConsoleRate::Verdict::WriteNotice:
-      write_stderr("[Vellumio] page " + self->label_ + ": more console lines than " +
-                   std::to_string(kConsoleLinesPerPeriod) + " in " + std::to_string(kConsolePeriod.count()) +
-                   " s; the rest of them are left out\n");
+      write_stderr_line("page " + self->label_ + ": more console lines than " +
+                        std::to_string(kConsoleLinesPerPeriod) + " in " + std::to_string(kConsolePeriod.count()) +
+                        " s; the rest of them are left out");
       break;
     case ConsoleRate::Verdict::Drop:
       break;

@@ -1,10 +1,10 @@
 // Answers the web views' requests for the application origin from serve_page.
 #include "platform/gtk/page_scheme.hpp"
+#include "support/stderr_line.hpp"
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include <cstdio>
 #include <exception>
 
 namespace vellumio::platform::gtk {
@@ -50,7 +50,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   try {
     answer = state->serve_page(path);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[Vellumio] serving %s failed: %s\n", path, e.what());
+    write_stderr_line("serving " + std::string(path) + " failed: ", e.what());
     finish(request, 500, "Internal Server Error", "internal error", "text/plain", std::nullopt);
     return;
   }

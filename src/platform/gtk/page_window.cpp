@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/gtk/backdrop.hpp"
 #include "platform/gtk/navigation_policy.hpp"
@@ -15,6 +14,7 @@
 #include "platform/gtk/title_bar_drag.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/webkit_settings.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -32,8 +32,8 @@ gboolean clear_to_transparent(GtkWidget*, cairo_t* cr, gpointer) {
 
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
   const char* uri = webkit_web_view_get_uri(view);
-  std::fprintf(stderr, "[Vellumio] the web process of %s ended: %s\n", uri ? uri : "a page",
-               reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ended by the system");
+  write_stderr_line("the web process of " + std::string(uri ? uri : "a page") + " ended: ",
+                    reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ended by the system");
 }
 
 void stop_centering(GtkWidget* window, gpointer) {
@@ -231,6 +231,11 @@ void PageWindow::resize_to(int width, int height) {
     gtk_widget_set_size_request(GTK_WIDGET(view_), logical_width, logical_height);
   }
   gtk_window_resize(GTK_WINDOW(window_), logical_width, logical_height);
+}
+
+void PageWindow::fullscreen_on(int monitor_number) {
+  // GTK keeps the state across hide and show and asks for it again at each map.
+  gtk_window_fullscreen_on_monitor(GTK_WINDOW(window_), gtk_widget_get_screen(window_), monitor_number);
 }
 
 bool PageWindow::visible() const {

@@ -52,6 +52,7 @@ class PageWindow {
   void set_skip_taskbar(bool on);
   void move_to(int x, int y);              // physical pixels
   void resize_to(int width, int height);   // physical pixels
+  void fullscreen_on(int monitor_number);  // GDK's monitor number
   bool visible() const;
   Rect outer_rect() const;                 // physical pixels
   GtkWidget* window() const { return window_; }

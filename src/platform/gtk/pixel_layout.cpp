@@ -3,7 +3,10 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string>
+
+#include "platform/facility_errors.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -46,7 +49,7 @@ Result<std::vector<std::uint8_t>> to_rgba(const PixelLayout& layout, const std::
   if (!red.contiguous() || !green.contiguous() || !blue.contiguous()) {
     return make_error("unsupported screen format: not a true-colour visual");
   }
-  if (width <= 0 || height <= 0) return make_error("the capture area is empty");
+  if (width <= 0 || height <= 0) return make_error(errors::empty_capture_area());
   const int bytes = bpp / 8;
   if (bytes_per_line < width * bytes) return make_error("the captured image is shorter than its rows");
 
@@ -54,16 +57,18 @@ Result<std::vector<std::uint8_t>> to_rgba(const PixelLayout& layout, const std::
   std::uint8_t* out = rgba.data();
   // The usual 32-bit visual of every X server today, done without the
   // general path's per-byte loop.
-  const bool common = bpp == 32 && !layout.most_significant_byte_first && layout.red_mask == 0xff0000 &&
+  const bool common = std::endian::native == std::endian::little && bpp == 32 && !layout.most_significant_byte_first && layout.red_mask == 0xff0000 &&
                       layout.green_mask == 0x00ff00 && layout.blue_mask == 0x0000ff;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* in = rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_line);
     if (common) {
+      // Whole pixels as words: the compiler turns this into a few vector
+      // shuffles, where the byte form stays a byte loop.
       for (int x = 0; x < width; ++x, in += 4, out += 4) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-        out[3] = 255;
+        std::uint32_t pixel;  // B, G, R, X in memory
+        std::memcpy(&pixel, in, 4);
+        pixel = (pixel & 0x0000ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16) | 0xff000000u;
+        std::memcpy(out, &pixel, 4);  // R, G, B, 255
       }
       continue;
     }

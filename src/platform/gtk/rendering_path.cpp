@@ -1,10 +1,12 @@
 // How a transparent page is drawn.
 #include "platform/gtk/rendering_path.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "support/developer_switches.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 
@@ -40,15 +42,11 @@ bool hardware_gl_present() {
 }
 
 std::optional<RenderingPath> forced_rendering_path() {
-#if defined(VELLUMIO_E2E) || !defined(NDEBUG)
-  const char* value = std::getenv("VELLUMIO_RENDERING");
-  if (!value || !*value) return std::nullopt;
-  auto path = parse_rendering_path(value);
-  if (!path) std::fprintf(stderr, "[Vellumio] VELLUMIO_RENDERING=%s ignored: composited or software\n", value);
+  auto value = developer_switch("VELLUMIO_RENDERING");
+  if (!value || value->empty()) return std::nullopt;
+  auto path = parse_rendering_path(*value);
+  if (!path) write_stderr_line("VELLUMIO_RENDERING=" + *value, " ignored: composited or software");
   return path;
-#else
-  return std::nullopt;
-#endif
 }
 
 }  // namespace vellumio::platform::gtk

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/gtk/runtime_folder.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -36,7 +36,7 @@ std::string errno_text(const std::string& what, const std::string& path) {
 constexpr LineLimits kStartLineLimits{64 * 1024, 16, std::chrono::seconds(3)};
 
 [[noreturn]] void leave(const std::string& why) {
-  std::fprintf(stderr, "[Vellumio] %s\n", why.c_str());
+  write_stderr_line(why);
   _exit(1);
 }
 

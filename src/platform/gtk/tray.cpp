@@ -13,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/facility_errors.hpp"
 #include "platform/gtk/facilities.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/runtime_folder.hpp"
 #include "platform/gtk/tray_indicator.hpp"
 #include "platform/shell.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -75,9 +77,7 @@ class IndicatorTray final : public Tray {
   explicit IndicatorTray(std::string app_id) : app_id_(std::move(app_id)) {}
 
   ~IndicatorTray() override {
-#ifdef VELLUMIO_HAVE_APPINDICATOR
     if (indicator_) g_object_unref(indicator_);
-#endif
     if (menu_) g_object_unref(menu_);
   }
 
@@ -89,7 +89,7 @@ class IndicatorTray final : public Tray {
   Status set_item_text(const std::string& id, const std::string& text) override {
     return call_on_main<void>([&]() -> Status {
       GtkWidget* item = find(id);
-      if (!item) return make_error("no tray item " + id);
+      if (!item) return make_error(errors::no_tray_item(id));
       gtk_menu_item_set_label(GTK_MENU_ITEM(item), text.c_str());
       return {};
     });
@@ -110,7 +110,7 @@ class IndicatorTray final : public Tray {
   Status activate_item(const std::string& id) override {
     return call_on_main<void>([&]() -> Status {
       GtkWidget* item = find(id);
-      if (!item) return make_error("no tray item " + id);
+      if (!item) return make_error(errors::no_tray_item(id));
       gtk_menu_item_activate(GTK_MENU_ITEM(item));  // the same signal a click emits
       return {};
     });
@@ -138,7 +138,6 @@ class IndicatorTray final : public Tray {
     }
     gtk_widget_show_all(menu_);
 
-#ifdef VELLUMIO_HAVE_APPINDICATOR
     std::optional<IconFile> icon_file;
     if (icon) {
       auto written = write_icon(*icon, app_id_);
@@ -146,7 +145,7 @@ class IndicatorTray final : public Tray {
         icon_file = written.value();
       } else {
         // The menu matters more than the picture: the icon is built without one.
-        std::fprintf(stderr, "[Vellumio] tray icon image unavailable: %s\n", written.error().c_str());
+        write_stderr_line("tray icon image unavailable: ", written.error());
       }
     }
     indicator_ = icon_file ? new_tray_indicator(app_id_.c_str(), icon_file->name.c_str(), icon_file->folder.c_str())
@@ -154,9 +153,6 @@ class IndicatorTray final : public Tray {
     if (!indicator_) return make_error("cannot create the tray icon");
     app_indicator_set_menu(indicator_, GTK_MENU(menu_));
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
-#else
-    (void)icon;
-#endif
     return {};
   }
 
@@ -178,9 +174,7 @@ class IndicatorTray final : public Tray {
   GtkWidget* menu_ = nullptr;  // our reference; the items belong to it
   std::vector<std::pair<std::string, GtkWidget*>> items_;
   std::function<void(const std::string&)> on_item_;
-#ifdef VELLUMIO_HAVE_APPINDICATOR
   AppIndicator* indicator_ = nullptr;
-#endif
 };
 
 }  // namespace

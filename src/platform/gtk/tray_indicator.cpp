@@ -2,8 +2,6 @@
 // header). The stand-in shows the indicator's icon and opens its menu.
 #include "platform/gtk/tray_indicator.hpp"
 
-#ifdef VELLUMIO_HAVE_APPINDICATOR
-
 #include <gtk/gtk.h>
 
 namespace vellumio::platform::gtk {
@@ -86,5 +84,3 @@ AppIndicator* new_tray_indicator(const char* id, const char* icon_name, const ch
 }
 
 }  // namespace vellumio::platform::gtk
-
-#endif

@@ -2,9 +2,7 @@
 // only know the older XEmbed protocol.
 #pragma once
 
-#if __has_include(<libayatana-appindicator/app-indicator.h>)
 #include <libayatana-appindicator/app-indicator.h>
-#define VELLUMIO_HAVE_APPINDICATOR 1
 
 namespace vellumio::platform::gtk {
 
@@ -23,5 +21,3 @@ namespace vellumio::platform::gtk {
 AppIndicator* new_tray_indicator(const char* id, const char* icon_name, const char* theme_path);
 
 }  // namespace vellumio::platform::gtk
-
-#endif

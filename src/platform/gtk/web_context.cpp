@@ -4,7 +4,6 @@
 
 #include <webkit2/webkit2.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "app_identity.hpp"
@@ -14,6 +13,7 @@
 #include "platform/gtk/runtime_folder.hpp"
 #include "platform/gtk/web_data_folder.hpp"
 #include "platform/gtk/webkit_settings.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -43,7 +43,7 @@ WebKitWebContext* new_context() {
     g_object_unref(data);
     return context;
   }
-  std::fprintf(stderr, "[Vellumio] website data stays in memory: %s\n", folder.error().c_str());
+  write_stderr_line("website data stays in memory: ", folder.error());
 #endif
   // Ephemeral: pages keep nothing on disk between runs; settings live in the
   // program's own file.

@@ -3,11 +3,11 @@
 
 #include <webkit2/webkit2.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/gtk/webkit_features.hpp"
+#include "support/developer_switches.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
 
@@ -17,17 +17,12 @@ void apply_context_settings(WebKitWebContext* context) {
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 }
 
-bool developer_tools_enabled() {
-  const char* value = std::getenv("VELLUMIO_DEVTOOLS");
-  return value && std::strcmp(value, "1") == 0;
-}
-
 void apply_feature_experiments(WebKitSettings* settings) {
 #ifdef VELLUMIO_E2E
   // Rendering experiments (bench/latency) switch WebKit features per run.
   if (const char* overrides = std::getenv("VELLUMIO_WEBKIT_FEATURES")) {
     for (const std::string& unknown : apply_feature_choices(settings, parse_feature_choices(overrides))) {
-      std::fprintf(stderr, "[Vellumio] unknown WebKit feature: %s\n", unknown.c_str());
+      write_stderr_line("unknown WebKit feature: ", unknown);
     }
   }
 #else
@@ -68,7 +63,7 @@ WebKitSettings* new_web_view_settings(bool transparent) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
 
   // The inspector is a developer's tool, opt-in per run.
-  webkit_settings_set_enable_developer_extras(settings, developer_tools_enabled());
+  webkit_settings_set_enable_developer_extras(settings, developer_tools_wanted());
   apply_feature_experiments(settings);
 
 #ifdef VELLUMIO_E2E

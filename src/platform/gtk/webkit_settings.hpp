@@ -14,7 +14,5 @@ WebKitSettings* new_web_view_settings(bool transparent);
 // WebKit features named in VELLUMIO_WEBKIT_FEATURES ("Name=0,Other=1"), in
 // end-to-end builds only; nothing in release builds.
 void apply_feature_experiments(WebKitSettings* settings);
-// Whether the web inspector and its context-menu entry are on.
-bool developer_tools_enabled();
 
 }  // namespace vellumio::platform::gtk

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/facility_errors.hpp"
 #include "platform/gtk/pixel_layout.hpp"
 
 namespace vellumio::platform::gtk {
@@ -166,7 +167,7 @@ class X11ScreenCapture final : public ScreenCapture {
   }
 
   Result<Image> capture(const Rect& area) override {
-    if (area.width <= 0 || area.height <= 0) return make_error("the capture area is empty");
+    if (area.width <= 0 || area.height <= 0) return make_error(errors::empty_capture_area());
     std::lock_guard lock(mutex_);
     auto display = connection();
     if (!display) return make_error(display.error());

@@ -247,7 +247,14 @@ void FakeHttpServer::serve(int fd) {
   }
   std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason_phrase(response.status) + "\r\n";
   for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
-  out += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+  if (!response.omit_length) out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  out += "Connection: close\r\n\r\n";
+  if (response.stall_body) {
+    send_all(fd, out + response.body.substr(0, response.body.size() / 2));
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stopping_; });
+    return;
+  }
   if (request.method != "HEAD") out += response.body;
   send_all(fd, out);
   ::shutdown(fd, SHUT_WR);

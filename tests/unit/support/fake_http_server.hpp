@@ -34,6 +34,11 @@ struct FakeResponse {
   int status = 200;
   std::string body;
   HeaderList headers;  // extra headers, e.g. {"Location", "/next"}
+  // No Content-Length: the body ends when the connection closes.
+  bool omit_length = false;
+  // Sends the headers and the first half of the body, then nothing more
+  // until the server stops: a body that never finishes arriving.
+  bool stall_body = false;
 };
 
 class FakeHttpServer {

@@ -1,5 +1,7 @@
 // Page key bindings: accelerator texts such as "Control+Shift+B", matched
 // against a key press with exact modifiers.
+import { physicalLetterOf } from "./layoutKeys";
+
 export interface KeyPress {
   key: string;
   code: string;
@@ -8,6 +10,8 @@ export interface KeyPress {
   altKey: boolean;
   metaKey: boolean;
   repeat: boolean;
+  // As on DOM key events; absent in presses made by hand.
+  getModifierState?(key: string): boolean;
 }
 
 export interface ParsedBinding {
@@ -51,8 +55,10 @@ export function matchesBinding(press: KeyPress, binding: string | null | undefin
     return false;
   }
   const wanted = parseBinding(binding);
+  const mainKey = wanted.mainKey.toUpperCase();
+  const physical = physicalLetterOf(press);
   return (
-    wanted.mainKey.toUpperCase() === keyNameOf(press) &&
+    (mainKey === keyNameOf(press) || (physical !== null && mainKey === physical.toUpperCase())) &&
     press.metaKey === wanted.wantMeta &&
     press.ctrlKey === wanted.wantCtrl &&
     press.shiftKey === wanted.wantShift &&

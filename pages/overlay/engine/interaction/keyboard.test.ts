@@ -275,3 +275,84 @@ describe("bindings", () => {
     shiftBinding.disconnect();
   });
 });
+
+describe("keys on layouts without Latin letters or bare digits", () => {
+  it.each([
+    ["Russian Ctrl+Z undoes", "я", { ctrl: true, code: "KeyZ" }, 0],
+    ["Greek Ctrl+Z undoes", "ζ", { ctrl: true, code: "KeyZ" }, 0],
+    ["Arabic Meta+Z undoes", "ئ", { meta: true, code: "KeyZ" }, 0],
+    ["German Ctrl+Z undoes by the typed letter", "z", { ctrl: true, code: "KeyY" }, 0],
+    ["German Ctrl+Y at Z's place does not undo", "y", { ctrl: true, code: "KeyZ" }, 1],
+    ["Dvorak Ctrl+; at Z's place does not undo", ";", { ctrl: true, code: "KeyZ" }, 1],
+    ["Russian Z's place without Ctrl does not undo", "я", { code: "KeyZ" }, 1],
+  ])("%s", (_name, key, options, figures) => {
+    driver.stroke([10, 10], [20, 20]);
+    driver.key(key, options);
+    expect(state().allFigures).toHaveLength(figures);
+  });
+
+  it.each([
+    ["Ctrl+Shift+Z", "Я", { ctrl: true, shift: true, code: "KeyZ" }],
+    ["Ctrl+Y", "н", { ctrl: true, code: "KeyY" }],
+  ])("redoes with the Russian %s", (_name, key, options) => {
+    driver.stroke([10, 10], [20, 20]);
+    driver.key("я", { ctrl: true, code: "KeyZ" });
+    driver.key(key, options);
+    expect(state().allFigures).toHaveLength(1);
+  });
+
+  it("copies and pastes with the Russian Ctrl+C and Ctrl+V", () => {
+    selectRectangle();
+    driver.key("с", { ctrl: true, code: "KeyC" });
+    driver.key("м", { ctrl: true, code: "KeyV" });
+    expect(state().allFigures).toHaveLength(2);
+  });
+
+  it.each([
+    ["и", { ctrl: true, code: "KeyB" }, { showToolBar: false }],
+    ["л", { ctrl: true, code: "KeyK" }, { showWhiteboard: true }],
+    ["ш", { ctrl: true, code: "KeyI" }, { showDrawings: false }],
+    ["И", { ctrl: true, shift: true, code: "KeyB" }, { showToolBar: true }],
+    ["и", { code: "KeyB" }, { showToolBar: true }],
+    ["ç", { ctrl: true, code: "KeyB" }, { showToolBar: true }],
+  ])("matches the bindings by physical key: %j with %j", (key, options, expected) => {
+    driver.key(key, options);
+    expect(state()).toMatchObject(expected);
+  });
+
+  it("keeps a typed comma a comma on AZERTY, whose comma sits at M's place", () => {
+    const azerty = createDriver({ ...SETTINGS, key_binding_show_hide_toolbar: "Control+M" });
+    azerty.key(",", { ctrl: true, code: "KeyM" });
+    expect(azerty.logs).toContain("Renderer -> Main: Invoke Open Settings");
+    expect(azerty.app.store.getState().showToolBar).toBe(true);
+    azerty.disconnect();
+  });
+
+  it.each([
+    ["French 1", "&", { code: "Digit1" }, { activeTool: "select" }],
+    ["French 3", '"', { code: "Digit3" }, { activeTool: "highlighter" }],
+    ["French 0", "à", { code: "Digit0" }, { activeTool: "eraser" }],
+    ["Belgian 8", "!", { code: "Digit8" }, { activeTool: "text" }],
+    ["Czech 5", "ř", { code: "Digit5" }, { activeTool: "arrow" }],
+    ["French Ctrl+4", "'", { ctrl: true, code: "Digit4" }, { activeColorIndex: 3 }],
+    ["French Shift+1", "1", { shift: true, code: "Digit1" }, { activeWidthIndex: 0 }],
+    ["German AltGr+7", "{", { code: "Digit7", altGraph: true }, { activeTool: "pen" }],
+    ["US 1", "1", { code: "Digit1" }, { activeTool: "select" }],
+  ])("%s (%j with %j) gives %j", (_name, key, options, expected) => {
+    driver.key(key, options);
+    expect(state()).toMatchObject(expected);
+  });
+
+  it("takes a digit-row key typed with AltGr as its character, until AltGr is released", () => {
+    driver.key("AltGraph", { code: "AltRight" });
+    driver.key("{", { code: "Digit7" });
+    expect(state().activeTool).toBe("pen");
+    driver.app.handleKeyUp({ key: "AltGraph" });
+    driver.key("&", { code: "Digit1" });
+    expect(state().activeTool).toBe("select");
+    driver.key("AltGraph", { code: "AltRight" });
+    driver.app.handleWindowBlur();
+    driver.key("(", { code: "Digit5" });
+    expect(state().activeTool).toBe("arrow");
+  });
+});

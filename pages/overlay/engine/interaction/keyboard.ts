@@ -6,6 +6,7 @@ import { APP_SCALE_STEPS } from "../store/settingsRules";
 import { matchesBinding, type KeyPress } from "./bindings";
 import type { createChoiceHandlers } from "./choices";
 import type { createEditingHandlers, NudgeDirection } from "./editing";
+import { physicalDigitOf, physicalLetterOf } from "./layoutKeys";
 import { isManipulating } from "./pointer";
 
 export const DOUBLE_ESCAPE_MS = 300;
@@ -90,6 +91,8 @@ export function createKeyboard(
 ) {
   const { env, get, set } = model;
   let lastEscapeAt = 0;
+  // The AltGraph key, seen as a key of its own: its presses carry no flag.
+  let altGraphHeld = false;
 
   function stepAppScale(direction: 1 | -1) {
     const current = APP_SCALE_STEPS.indexOf(get().appScale);
@@ -112,7 +115,10 @@ export function createKeyboard(
   // Returns false when a refused paste ends the handling of the press.
   function fixedKeys(event: KeyEventLike): boolean {
     const state = get();
-    const key = (event.key ?? "").toLowerCase();
+    const key =
+      physicalLetterOf(event) ??
+      physicalDigitOf(event, altGraphHeld) ??
+      (event.key ?? "").toLowerCase();
     const ctrl = event.ctrlKey || event.metaKey;
     const figure = selectedFigure(state);
     if (key === "v" && ctrl && state.clipboardFigure !== null) {
@@ -160,6 +166,9 @@ export function createKeyboard(
   }
 
   function handleKeyDown(event: KeyEventLike) {
+    if (event.key === "AltGraph") {
+      altGraphHeld = true;
+    }
     let state = get();
     if (state.textEditorContainer !== null || isTypingTarget(event.target)) {
       return;
@@ -212,10 +221,15 @@ export function createKeyboard(
     if (event.key === "Shift") {
       set({ isShiftPressed: false });
     }
+    if (event.key === "AltGraph") {
+      altGraphHeld = false;
+    }
   }
 
-  // The window lost the focus: a Shift released elsewhere never reaches us.
+  // The window lost the focus: a Shift or AltGraph released elsewhere never
+  // reaches us.
   function handleWindowBlur() {
+    altGraphHeld = false;
     set({ isShiftPressed: false });
   }
 

@@ -52,6 +52,8 @@ export interface KeyOptions {
   meta?: boolean;
   repeat?: boolean;
   code?: string;
+  // AltGr held (the key's third level).
+  altGraph?: boolean;
   target?: EventTarget | null;
 }
 
@@ -130,6 +132,7 @@ export function createDriver(
         altKey: options.alt ?? false,
         metaKey: options.meta ?? false,
         repeat: options.repeat ?? false,
+        getModifierState: (name) => name === "AltGraph" && (options.altGraph ?? false),
         target: options.target ?? null,
         preventDefault: () => {
           result.defaultPrevented = true;

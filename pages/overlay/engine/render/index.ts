@@ -4,8 +4,6 @@ export * from "./outline";
 export * from "./smoothing";
 export * from "./shapes";
 export * from "./drawFigure";
-export * from "./scheduler";
 export * from "./canvasSize";
 export * from "./renderer";
 export * from "./pointer";
-export { DrawingCanvas, type DrawingCanvasProps, type SceneSource } from "./DrawingCanvas";

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { deviceSizeOf, sizeCanvas } from "./canvasSize";
 import { forwardMouseDown, pagePoint } from "./pointer";
-import { createManualScheduler } from "./scheduler";
+import { createManualScheduler } from "../store/scheduler";
 
 describe("sizeCanvas", () => {
   it.each<[string, number | undefined, [number, number]]>([

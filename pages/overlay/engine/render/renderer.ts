@@ -36,7 +36,7 @@ import {
 } from "./extents";
 import { createLiveLayer, pointsSignature, type LiveItem, type LiveShape } from "./liveLayer";
 import { highlighterColorOf, solidColorOf } from "./colors";
-import { animationFrameScheduler, type FrameScheduler } from "./scheduler";
+import { animationFrameScheduler, type FrameScheduler } from "../store/scheduler";
 
 export interface RenderScene {
   allFigures: readonly Figure[];

@@ -8,10 +8,7 @@ import type { EngineTestApi } from "../page/entry";
 
 // The face the build ships (see vite.config.ts).
 const EXCALIFONT = fileURLToPath(
-  new URL(
-    "../../../node_modules/@excalidraw/excalidraw/dist/prod/fonts/Excalifont/Excalifont-Regular-a88b72a24fb54c9f94e3b5fdaa7481c9.woff2",
-    import.meta.url,
-  ),
+  new URL("../../../shared/fonts/excalifont/Excalifont-Regular.woff2", import.meta.url),
 );
 
 export const OUTPUT_DIR =

@@ -3,10 +3,15 @@
 // scene from its source to the renderer and forwards the mouse in page
 // pixels. It renders once: scenes reach the renderer without React.
 import { useLayoutEffect, useRef, type MouseEvent } from "react";
-import type { XY } from "../geometry";
-import type { RenderScene, Renderer, DrawnRecord } from "./renderer";
-import { createRenderer } from "./renderer";
-import { forwardMouseDown, pagePoint } from "./pointer";
+import {
+  createRenderer,
+  forwardMouseDown,
+  pagePoint,
+  type DrawnRecord,
+  type RenderScene,
+  type Renderer,
+  type XY,
+} from "../engine";
 
 // Where the canvas reads its scene: outside React, so that a pointer move
 // redraws the canvas without rendering any component.

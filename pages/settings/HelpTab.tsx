@@ -1,0 +1,59 @@
+// The "help" tab: the tutorials link and the overlay's fixed keys.
+import { ArrowSquareOut } from "@phosphor-icons/react";
+import { humanizeKeyPart, keyCombo } from "../shared/plan";
+import type { TranslationKey } from "../shared/telemetry";
+import { fire, Section, SectionTitle, SettingsItem } from "./controls";
+import { TUTORIALS_URL } from "./links";
+import type { TabProps } from "./tabProps";
+
+export function HelpTab({ t, isMac }: TabProps) {
+  const names = (...keys: TranslationKey[]) => keys.map((key) => t(key)).join(" / ");
+  const combo = (...tokens: string[]) => keyCombo(tokens, isMac);
+  // A fixed list: it does not follow the user's bindings.
+  const rows: readonly [string, string][] = [
+    ["1 / 2 / 3", names("tool.select", "tool.pen", "tool.highlighter")],
+    ["4 / 5 / 6", names("tool.line", "tool.arrow", "tool.rectangle")],
+    ["7 / 8 / 9 / 0", names("tool.circle", "tool.text", "tool.laser", "tool.eraser")],
+    [`${combo("Control")} + (1 - 7)`, t("tool.changeColor")],
+    [`${combo("Shift")} + (1 - 4)`, t("tool.changeStroke")],
+    [`${combo("Shift")} + ${t("settings.help.mouseScroll")}`, t("settings.help.shiftScroll.desc")],
+    [
+      `${combo("Control", "Z")} / ${combo("Control", "Shift", "Z")}`,
+      names("tool.undo", "tool.redo"),
+    ],
+    [`${combo("Control", "C")} / ${combo("Control", "V")}`, names("tool.copy", "tool.paste")],
+    ["Esc", names("tool.cancel", "settings.showHideApp")],
+    [t("tool.move"), `Arrow Keys (${humanizeKeyPart("Shift", isMac)} + Arrow for fast)`],
+  ];
+  return (
+    <div className="settings-tab-content">
+      <Section>
+        <SettingsItem
+          className="settings-item--last"
+          title={t("settings.help.tutorials")}
+          description={t("settings.help.tutorials.desc")}
+        >
+          <button
+            type="button"
+            className="button button--link"
+            onClick={() => fire(() => window.electronAPI.openExternal(TUTORIALS_URL))}
+          >
+            {t("settings.help.website")}
+            <ArrowSquareOut size={13} />
+          </button>
+        </SettingsItem>
+      </Section>
+      <SectionTitle>{t("settings.help.shortcuts")}</SectionTitle>
+      <Section>
+        {rows.map(([title, description], index) => (
+          <SettingsItem
+            key={index}
+            className={index === rows.length - 1 ? "settings-item--last" : undefined}
+            title={title}
+            description={description}
+          />
+        ))}
+      </Section>
+    </div>
+  );
+}

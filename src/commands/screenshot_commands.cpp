@@ -1,0 +1,110 @@
+// The screenshot sequence runs in two steps on the async runtime: up to the
+// hide event, and after the pause. The answer is deferred across them, and
+// the turn is handed on when the second step (or a failed first) ends.
+#include "commands/screenshot_commands.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "channel/shell_errors.hpp"
+#include "screenshot/one_at_a_time.hpp"
+#include "screenshot/screen_file.hpp"
+#include "settings/settings_store.hpp"
+#include "system/main_window.hpp"
+#include "system/screenshot_folder.hpp"
+
+namespace vellumio::commands {
+namespace {
+
+using nlohmann::json;
+
+// Found in the shell's managed state, so each shell has its own.
+struct ScreenshotTurns {
+  screenshot::OneAtATime turns;
+};
+
+std::shared_ptr<ScreenshotTurns> screenshot_turns(platform::Shell& shell) {
+  shell.state().manage(std::make_shared<ScreenshotTurns>());
+  return shell.state().get<ScreenshotTurns>();
+}
+
+struct Screenshot {
+  platform::Shell& shell;
+  std::shared_ptr<AppState> state;
+  DeferredAnswer answer;
+  std::shared_ptr<ScreenshotTurns> turns;
+  std::string folder;  // set by the first step
+};
+
+std::string raised_text(std::string_view what) {
+  return shell_errors::command_raised("take_screenshot", what);
+}
+
+// Answers the page, then hands the turn to the next waiting screenshot.
+void finish(const std::shared_ptr<Screenshot>& shot, const Result<json>& outcome) {
+  shot->answer(outcome);
+  if (auto next = shot->turns->turns.leave()) shot->shell.spawn(std::move(*next));
+}
+
+Result<std::filesystem::path> capture(Screenshot& shot) {
+  try {
+    return screenshot::capture_screen_to_file(shot.shell.screen_capture(), shot.folder);
+  } catch (const std::exception& e) {
+    return make_error(e.what());
+  }
+}
+
+// After the pause: capture, show the toolbar whatever happened, store the folder.
+void capture_and_show(const std::shared_ptr<Screenshot>& shot) {
+  Result<std::filesystem::path> file = capture(*shot);
+  (void)emit_to_main_window(shot->shell, kShowAfterScreenshotEvent);
+  Result<json> outcome = json();
+  try {
+    if (!file) {
+      outcome = json{{"error", file.error()}, {"success", false}};
+    } else {
+      auto stored = modify_settings(shot->state->settings_path, [&](json& settings) -> Status {
+        settings["screenshot_folder"] = shot->folder;
+        return {};
+      });
+      if (!stored) {
+        outcome = make_error(stored.error());
+      } else {
+        outcome = json{{"filepath", path_text(file.value())}, {"success", true}};
+      }
+    }
+  } catch (const std::exception& e) {
+    outcome = make_error(raised_text(e.what()));
+  }
+  finish(shot, outcome);
+}
+
+// Holding the turn: find the folder, hide the toolbar, start the pause.
+void hide_and_wait(const std::shared_ptr<Screenshot>& shot) {
+  try {
+    auto folder = resolve_screenshot_folder(shot->shell, *shot->state);
+    if (!folder) return finish(shot, make_error(folder.error()));
+    shot->folder = std::move(folder).value();
+    if (Status hidden = emit_to_main_window(shot->shell, kHideForScreenshotEvent); !hidden) {
+      return finish(shot, make_error(hidden.error()));
+    }
+  } catch (const std::exception& e) {
+    return finish(shot, make_error(raised_text(e.what())));
+  }
+  shot->shell.spawn_after(kToolbarHidePause, [shot] { capture_and_show(shot); });
+}
+
+}  // namespace
+
+Result<json> take_screenshot(CommandCall& call) {
+  auto shot =
+      std::make_shared<Screenshot>(Screenshot{call.shell, call.state, call.defer(), screenshot_turns(call.shell), {}});
+  auto start = [shot] { hide_and_wait(shot); };
+  if (shot->turns->turns.enter(start)) start();
+  return json();
+}
+
+}  // namespace vellumio::commands

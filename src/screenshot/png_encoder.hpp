@@ -1,0 +1,37 @@
+// The PNG encoder of screenshots: 8-bit RGBA, no interlace, adaptive row
+// filters, zlib's fastest level, and only the IHDR, IDAT and IEND chunks.
+//
+// Horizontal strips of the image are filtered and deflated on several cores
+// at once. Each strip is an independent raw deflate stream that ends with a
+// full flush (the last one with the final block), so their concatenation
+// behind one zlib header is one valid zlib stream; its Adler-32 is combined
+// from the strips' own. Every strip is written as one IDAT chunk as soon as
+// it and the strips above it are done.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/result.hpp"
+#include "platform/shell.hpp"
+
+namespace vellumio::screenshot {
+
+// Takes the encoded bytes in order; an error stops the encoding and becomes
+// its result.
+using ByteSink = std::function<Status(const std::uint8_t* data, std::size_t size)>;
+
+// Strips used when the caller does not say: one per core, at most this many.
+inline constexpr unsigned kMaxStrips = 8;
+
+// Encodes `image` onto `sink`. `strips` 0 picks one per core; an image with
+// fewer rows than strips gets one strip per row. Fails on an image whose
+// size is zero, too large for PNG, or does not match its pixel buffer.
+Status encode_png(const platform::Image& image, const ByteSink& sink, unsigned strips = 0);
+
+// The same into memory.
+Result<std::vector<std::uint8_t>> encode_png_to_memory(const platform::Image& image, unsigned strips = 0);
+
+}  // namespace vellumio::screenshot

@@ -1,0 +1,140 @@
+// The settings page in the real program, as a user meets it: opened from the
+// overlay in its place, a theme chosen there reaching the overlay, a new
+// show/hide shortcut recorded with real key presses, and the window moved by
+// its title bar. Under openbox, which moves windows the way desktops do.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { App, makeHome, waitFor, run } from './harness.mjs';
+
+const ENGLISH = { LANGUAGE: undefined, LC_ALL: undefined, LC_MESSAGES: undefined, LANG: 'en_US.UTF-8' };
+
+async function xdotool(...args) {
+  const done = await run('xdotool', args);
+  assert.equal(done.code, 0, done.stderr);
+}
+
+async function startOpenbox() {
+  const child = spawn('openbox', ['--sm-disable'], { stdio: 'ignore' });
+  let exitCode = null;
+  const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
+  await waitFor('openbox to manage the screen', async () => {
+    if (exitCode !== null) throw new Error(`openbox exited with ${exitCode}`);
+    const root = await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']);
+    const id = root.stdout.match(/window id # (0x[0-9a-f]+)/i)?.[1];
+    if (!id) return false;
+    return (await run('xprop', ['-id', id, '_NET_WM_NAME'])).stdout.includes('"Openbox"');
+  });
+  return {
+    async stop() {
+      if (exitCode === null) child.kill('SIGTERM');
+      await exited;
+    },
+  };
+}
+
+const visible = async (app, label) => (await app.window(label))?.visible === true;
+
+// Clicks an element of the settings page the way the page's own handlers see
+// a click.
+function clickIn(app, selector) {
+  return app.eval('settings', `document.querySelector(${JSON.stringify(selector)}).click(); return true;`);
+}
+
+// Opens the settings window again from the overlay and waits until the page
+// has been told which tab to show, so later clicks are not undone by it.
+async function reopenSettings(app) {
+  await app.eval('settings', `window.__navigations = 0;
+    window.__stopCounting?.();
+    window.__stopCounting = window.electronAPI.onNavigateTab(() => { window.__navigations += 1; });
+    return true;`);
+  await app.eval('main', 'window.electronAPI.invokeOpenSettings(); return true;');
+  await waitFor('the settings window', () => visible(app, 'settings'));
+  await waitFor('the page to be sent its tab', () => app.eval('settings', 'window.__navigations > 0'));
+}
+
+describe('the settings page in the program', () => {
+  let wm;
+  let home;
+  let app;
+
+  before(async () => {
+    wm = await startOpenbox();
+    home = await makeHome();
+    app = await new App(home, { env: ENGLISH }).connect();
+    await app.waitForBoot('main', 'app');
+  });
+  after(async () => {
+    await app?.stop();
+    await home?.dispose();
+    await wm?.stop();
+  });
+
+  test('opening settings from the overlay shows the page in place of the overlay', async () => {
+    await app.eval('main', 'window.electronAPI.invokeOpenSettings(); return true;');
+    await app.waitForBoot('settings', 'settings');
+    await waitFor('the settings window to replace the overlay', async () => (await visible(app, 'settings')) && !(await visible(app, 'main')));
+    assert.equal(await app.eval('settings', 'document.querySelector(".settings-tab.active").textContent'), 'Appearance');
+    assert.equal(await app.eval('settings', 'document.querySelector(".settings-failure") === null'), true);
+  });
+
+  test('a theme chosen on the page is the overlay\'s theme after closing', async () => {
+    await app.eval(
+      'settings',
+      `const select = document.querySelector('select[aria-label="Theme"]');
+       Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, 'light');
+       select.dispatchEvent(new Event('change', { bubbles: true }));
+       return true;`,
+    );
+    await waitFor('the page to take the light palette', async () => app.eval('settings', 'document.querySelector(".settings-container").classList.contains("theme-light")'));
+    await clickIn(app, '.settings-titlebar-close');
+    await waitFor('the overlay to come back', async () => (await visible(app, 'main')) && !(await visible(app, 'settings')));
+    await waitFor('the overlay to draw the light theme', () => app.eval('main', 'document.getElementById("root_wrapper").classList.contains("theme-light")'));
+  });
+
+  test('a show/hide shortcut recorded with real keys is registered and toggles the overlay', async () => {
+    await reopenSettings(app);
+    await clickIn(app, '.settings-tab:nth-child(3)');
+    const settingsWindow = (await run('xdotool', ['search', '--name', '^Vellumio Settings$'])).stdout.trim().split('\n')[0];
+    await xdotool('windowactivate', '--sync', settingsWindow);
+    await clickIn(app, '.settings-item .record-block');
+    await waitFor('the recorder to hold the focus', () => app.eval('settings', 'document.activeElement?.className === "shortcut-input"'));
+    await xdotool('key', '--clearmodifiers', 'ctrl+alt+j');
+    await waitFor('the new shortcut to be registered', async () => JSON.stringify(await app.value({ op: 'shortcuts' })) === '["CmdOrCtrl+Alt+J"]');
+    assert.equal(await app.eval('settings', 'document.querySelector(".settings-item .hotkey-pill").textContent'), 'CtrlAltJ');
+
+    await clickIn(app, '.settings-titlebar-close');
+    await waitFor('the overlay to come back', () => visible(app, 'main'));
+    await xdotool('key', '--clearmodifiers', 'ctrl+alt+j');
+    await waitFor('the overlay to hide on the new shortcut', async () => !(await visible(app, 'main')));
+    await xdotool('key', '--clearmodifiers', 'ctrl+alt+j');
+    await waitFor('the overlay to show on the new shortcut', () => visible(app, 'main'));
+  });
+
+  test('dragging the title bar moves the window', async () => {
+    await reopenSettings(app);
+    const before = await app.window('settings');
+    const x = before.x + 200;
+    const y = before.y + 16;
+    // The press must land on the page, so first wait until the page sees the
+    // pointer over its title bar (a freshly shown window may not yet get it).
+    await app.eval('settings', `window.__pointerSeen = false;
+      window.addEventListener('mousemove', (e) => { if (e.target.closest?.('.settings-titlebar')) window.__pointerSeen = true; });
+      return true;`);
+    let nudge = 0;
+    await waitFor('the pointer over the title bar', async () => {
+      nudge = 1 - nudge;
+      await xdotool('mousemove', '--sync', String(x + nudge), String(y));
+      return app.eval('settings', 'window.__pointerSeen');
+    });
+    await xdotool('mousedown', '1');
+    for (let step = 1; step <= 8; step += 1) {
+      await xdotool('mousemove', '--sync', String(x + step * 15), String(y + step * 10));
+    }
+    await xdotool('mouseup', '1');
+    await waitFor('the window to follow the drag', async () => {
+      const after = await app.window('settings');
+      return after.x - before.x >= 100 && after.y - before.y >= 60;
+    });
+  });
+});

@@ -1,0 +1,269 @@
+// The latest version: what an answer body yields, and what a server's
+// behaviour (status, redirects, size, silence) does to one request.
+#include "update_check/latest_version.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "support/fake_http_server.hpp"
+#include "support/fake_tls_server.hpp"
+
+namespace vellumio {
+namespace {
+
+using test_support::FakeHttpServer;
+using test_support::FakeResponse;
+using test_support::FakeTlsServer;
+using test_support::RecordedRequest;
+using test_support::ScopedEnv;
+using namespace std::chrono_literals;
+
+TEST(ReadLatestVersion, TakesTheTrimmedAppVersionOfAnObjectOrAOneTextArray) {
+  struct Case {
+    std::string body;
+    std::optional<std::string> version;
+  };
+  const std::string long_version = "1." + std::string(62, '1');  // 64 bytes
+  const Case cases[] = {
+      {R"({"appVersion":"1.2.0"})", "1.2.0"},
+      {" \t\r\n{\"appVersion\" : \"  1.2.0\\n\"}\r\n ", "1.2.0"},
+      {R"({"appVersion":"\u00a01.2.0\u3000"})", "1.2.0"},
+      {R"({"appVersion":"1.2.0-beta+7"})", "1.2.0-beta+7"},
+      {R"({"appVersion":"1.2.\u0030"})", "1.2.0"},
+      {R"({"name":"x","appVersion":"1.2.0","n":[1,{"a":null}],"appversion":5,"b":true,"f":1e3})", "1.2.0"},
+      {R"({"x":{"appVersion":7,"y":[[[]]]},"appVersion":"1.2.0"})", "1.2.0"},  // only the top level counts
+      {R"(["1.2.0"])", "1.2.0"},
+      {R"([" 1.2.0 "])", "1.2.0"},
+      {R"({"appVersion":")" + long_version + R"("})", long_version},
+      // No version.
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"{}", std::nullopt},
+      {"[]", std::nullopt},
+      {R"({"appVersion":"   "})", std::nullopt},
+      {R"({"appVersion":""})", std::nullopt},
+      {R"({"appVersion":null})", std::nullopt},
+      {R"({"appVersion":1.2})", std::nullopt},
+      {R"({"appVersion":true})", std::nullopt},
+      {R"({"appVersion":["1.2.0"]})", std::nullopt},
+      {R"({"appVersion":{"v":"1.2.0"}})", std::nullopt},
+      {R"({"version":"1.2.0"})", std::nullopt},
+      {R"({"AppVersion":"1.2.0"})", std::nullopt},
+      {R"({"appVersion":"1.2.0","appVersion":"1.2.0"})", std::nullopt},
+      {R"({"appVersion":"1.2.0","appVersion":null})", std::nullopt},
+      {R"({"appVersion":"1.2.0"} x)", std::nullopt},
+      {R"({"appVersion":"1.2.0"}{})", std::nullopt},
+      {R"({"appVersion":"1.2.0"},)", std::nullopt},
+      {R"({"appVersion":"1.2.0",})", std::nullopt},
+      {R"({"appVersion":"1.2.0"} /* c */)", std::nullopt},
+      {"\xEF\xBB\xBF{\"appVersion\":\"1.2.0\"}", std::nullopt},
+      {"{\"appVersion\":\"1.2.0\"}\f", std::nullopt},  // only JSON's four white-space characters
+      {R"({'appVersion':'1.2.0'})", std::nullopt},
+      {R"("1.2.0")", std::nullopt},
+      {"null", std::nullopt},
+      {R"(["1.2.0","1.3.0"])", std::nullopt},
+      {R"([1])", std::nullopt},
+      {R"([null])", std::nullopt},
+      {R"([["1.2.0"]])", std::nullopt},
+      {R"({"appVersion":"1.2.0","x":1e999})", std::nullopt},  // not a JSON number we can read
+      {"{\"appVersion\":\"1.2.\xFF\"}", std::nullopt},        // not UTF-8
+      {R"({"appVersion":"1.2.\ud800"})", std::nullopt},       // a lone surrogate
+      {R"({"appVersion":"1.2.\x"})", std::nullopt},
+      // Hostile texts.
+      {R"({"appVersion":")" + long_version + R"(1"})", std::nullopt},
+      {R"({"appVersion":"1.2\n.0"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u0000"})", std::nullopt},
+      {R"({"appVersion":"1.2\u001b[31m"})", std::nullopt},
+      {R"({"appVersion":"1.2\u007f"})", std::nullopt},
+      {R"({"appVersion":"1.2\u0085.0"})", std::nullopt},  // a C1 control inside
+      {R"({"appVersion":"1.2\u0080"})", std::nullopt},
+      {"{\"appVersion\":\"1.2.0\",\"x\":" + std::string(20000, '[') + std::string(20000, ']') + "}", "1.2.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 80));
+    EXPECT_EQ(read_latest_version(c.body), c.version);
+  }
+}
+
+class FetchLatestVersionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_.clear_proxies();
+    auto created = HttpClient::create();
+    ASSERT_TRUE(created) << created.error();
+    client_ = created.value();
+  }
+
+  std::optional<std::string> fetch(std::chrono::milliseconds timeout = 2s) {
+    return fetch_latest_version(*client_, server_.base_url(), timeout);
+  }
+
+  ScopedEnv env_;
+  FakeHttpServer server_;
+  std::shared_ptr<HttpClient> client_;
+};
+
+constexpr char kVersionBody[] = R"({"appVersion":"1.2.0"})";
+
+TEST_F(FetchLatestVersionTest, AsksOnePlainGetOfTheVersionAddress) {
+  server_.set_response({200, kVersionBody});
+  EXPECT_EQ(fetch(), "1.2.0");
+  auto requests = server_.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].target, "/api/app/version");
+  EXPECT_EQ(requests[0].header("Accept"), "*/*");
+  EXPECT_EQ(requests[0].header("User-Agent"), std::nullopt);
+  EXPECT_TRUE(requests[0].body.empty());
+}
+
+TEST_F(FetchLatestVersionTest, TheBaseAddressIsUsedExactlyAsGiven) {
+  server_.set_response({200, kVersionBody});
+  EXPECT_EQ(fetch_latest_version(*client_, server_.base_url() + "/", 2s), "1.2.0");
+  EXPECT_EQ(fetch_latest_version(*client_, server_.base_url() + "/v2", 2s), "1.2.0");
+  auto requests = server_.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].target, "//api/app/version");
+  EXPECT_EQ(requests[1].target, "/v2/api/app/version");
+}
+
+TEST_F(FetchLatestVersionTest, AnAddressThatIsNotAnAbsoluteHttpUrlSendsNothing) {
+  const std::string port = std::to_string(server_.port());
+  for (const std::string& base : {std::string(), std::string("127.0.0.1:") + port, std::string("/"),
+                                 "ftp://127.0.0.1:" + port, std::string("file://"), std::string("http://")}) {
+    SCOPED_TRACE(base);
+    EXPECT_EQ(fetch_latest_version(*client_, base, 2s), std::nullopt);
+  }
+  EXPECT_EQ(server_.request_count(), 0u);
+}
+
+// Routes for the table below: /api/app/version answers what the row says;
+// /hops/N redirects N more times before answering the version.
+TEST_F(FetchLatestVersionTest, ServerBehaviours) {
+  struct Case {
+    const char* name;
+    FakeResponse response;
+    std::optional<std::string> version;
+  };
+  const std::string megabyte(1024 * 1024, ' ');
+  const std::string just_fits = R"({"appVersion":"1.2.0","pad":")" + std::string(64 * 1024 - 31, 'x') + "\"}";
+  ASSERT_EQ(just_fits.size(), 64u * 1024u);
+  const Case cases[] = {
+      {"valid object", {200, kVersionBody}, "1.2.0"},
+      {"one-text array", {200, R"(["1.2.0"])"}, "1.2.0"},
+      {"extra members", {200, R"({"appVersion":"1.2.0","notes":{"x":[1]}})"}, "1.2.0"},
+      {"content type ignored", {200, kVersionBody, {{"Content-Type", "text/plain"}}}, "1.2.0"},
+      {"any 2xx", {203, kVersionBody}, "1.2.0"},
+      {"body of exactly 64 KiB", {200, just_fits}, "1.2.0"},
+      {"204 without body", {204, ""}, std::nullopt},
+      {"404 with a version", {404, kVersionBody}, std::nullopt},
+      {"500 with a version", {500, kVersionBody}, std::nullopt},
+      {"302 without a location", {302, kVersionBody}, std::nullopt},
+      {"304", {304, kVersionBody}, std::nullopt},
+      {"null appVersion", {200, R"({"appVersion":null})"}, std::nullopt},
+      {"blank appVersion", {200, R"({"appVersion":" \t "})"}, std::nullopt},
+      {"duplicate appVersion", {200, R"({"appVersion":"1.2.0","appVersion":"1.3.0"})"}, std::nullopt},
+      {"trailing text", {200, std::string(kVersionBody) + "\nok"}, std::nullopt},
+      {"not JSON", {200, "<html>1.2.0</html>"}, std::nullopt},
+      {"1 MB body, announced", {200, "[\"1.2.0\"]" + megabyte}, std::nullopt},
+      {"1 MB body, unannounced", {200, "[\"1.2.0\"]" + megabyte, {}, true}, std::nullopt},
+      {"one byte over 64 KiB", {200, just_fits + " "}, std::nullopt},
+      {"redirect to file:", {302, "", {{"Location", "file:///etc/hostname"}}}, std::nullopt},
+      {"redirect to ftp:", {302, "", {{"Location", "ftp://127.0.0.1/x"}}}, std::nullopt},
+      {"11 redirects", {302, "", {{"Location", "/hops/10"}}}, std::nullopt},
+      {"10 redirects", {302, "", {{"Location", "/hops/9"}}}, "1.2.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.set_handler([&c](const RecordedRequest& request) -> FakeResponse {
+      if (request.path.rfind("/hops/", 0) == 0) {
+        int left = std::stoi(request.path.substr(6));
+        if (left == 0) return {200, kVersionBody};
+        return {302, "", {{"Location", "/hops/" + std::to_string(left - 1)}}};
+      }
+      return c.response;
+    });
+    EXPECT_EQ(fetch(), c.version);
+  }
+}
+
+TEST_F(FetchLatestVersionTest, OverPlainHttpARedirectToHttpIsFollowed) {
+  server_.set_handler([](const RecordedRequest& request) -> FakeResponse {
+    if (request.path == "/api/app/version") return {301, "", {{"Location", "/moved"}}};
+    return {200, kVersionBody};
+  });
+  EXPECT_EQ(fetch(), "1.2.0");
+  EXPECT_EQ(server_.request_count(), 2u);
+}
+
+TEST_F(FetchLatestVersionTest, AnUntrustedCertificateEndsTheRequestBeforeItIsSent) {
+  FakeTlsServer tls;
+  tls.set_handler([](const std::string&) { return FakeResponse{200, kVersionBody}; });
+  EXPECT_EQ(fetch_latest_version(*client_, tls.base_url(), 2s), std::nullopt);
+  EXPECT_TRUE(tls.paths().empty());
+}
+
+// With a client that trusts the test certificate: https may be reached from
+// http, but an answer asked for over https never comes back over plain http.
+TEST_F(FetchLatestVersionTest, RedirectsNeverLeaveHttpsForPlainHttp) {
+  FakeTlsServer tls;
+  HttpClientOptions trusting;
+  trusting.ca_file = tls.certificate_file().string();
+  auto created = HttpClient::create(trusting);
+  ASSERT_TRUE(created) << created.error();
+  const HttpClient& client = *created.value();
+  const std::string plain = server_.base_url();
+  const std::string secure = tls.base_url();
+  server_.set_handler([&](const RecordedRequest& request) -> FakeResponse {
+    if (request.path == "/to-https/api/app/version") return {302, "", {{"Location", secure + "/answer"}}};
+    return {200, kVersionBody};
+  });
+  tls.set_handler([&](const std::string& path) -> FakeResponse {
+    if (path == "/to-http/api/app/version") return {302, "", {{"Location", plain + "/answer"}}};
+    if (path == "/to-https/api/app/version") return {302, "", {{"Location", "/answer"}}};
+    return {200, kVersionBody};
+  });
+
+  EXPECT_EQ(fetch_latest_version(client, secure, 2s), "1.2.0");
+  EXPECT_EQ(fetch_latest_version(client, secure + "/to-https", 2s), "1.2.0");
+  EXPECT_EQ(fetch_latest_version(client, plain + "/to-https", 2s), "1.2.0");
+  const auto plain_requests = server_.request_count();
+  EXPECT_EQ(fetch_latest_version(client, secure + "/to-http", 2s), std::nullopt);
+  EXPECT_EQ(server_.request_count(), plain_requests) << "followed a redirect down to http";
+}
+
+TEST_F(FetchLatestVersionTest, SilentOrTricklingServersEndInNoVersion) {
+  {
+    SCOPED_TRACE("never answers");
+    server_.hold_responses();
+    EXPECT_EQ(fetch(300ms), std::nullopt);
+    server_.release_responses();
+  }
+  {
+    SCOPED_TRACE("body stops half way");
+    server_.set_response({200, std::string(kVersionBody) + std::string(1000, ' '), {}, false, true});
+    EXPECT_EQ(fetch(300ms), std::nullopt);
+  }
+  {
+    SCOPED_TRACE("nobody listens");
+    std::string closed_base;
+    {
+      FakeHttpServer gone;
+      closed_base = gone.base_url();
+    }
+    EXPECT_EQ(fetch_latest_version(*client_, closed_base, 2s), std::nullopt);
+  }
+}
+
+// The default bound, once, against a server that would answer after 7 s.
+TEST_F(FetchLatestVersionTest, TheDefaultBoundEndsAStalledRequest) {
+  server_.hold_responses();
+  EXPECT_EQ(fetch_latest_version(*client_, server_.base_url()), std::nullopt);
+  EXPECT_EQ(server_.request_count(), 1u);
+}
+
+}  // namespace
+}  // namespace vellumio

@@ -1,0 +1,178 @@
+// The strip encoder: what libpng and zlib read back, the chunk layout, the
+// filter chosen per row, and refusals.
+#include "screenshot/png_encoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "screenshot/png_filter.hpp"
+#include "support/png_reader.hpp"
+
+namespace vellumio::screenshot {
+namespace {
+
+using platform::Image;
+using testing::decode_png;
+using testing::inflate_idat;
+using testing::read_png_chunks;
+
+Image random_image(int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  for (auto& byte : image.rgba) byte = static_cast<std::uint8_t>(random());
+  return image;
+}
+
+// Half noise, half the smooth areas and repeated rows of a desktop, so that
+// rows pick different filters.
+Image screen_like_image(int width, int height, unsigned seed) {
+  Image image = random_image(width, height, seed);
+  for (int y = 0; y < height; ++y) {
+    if (y % 4 == 3) continue;
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x);
+      p[1] = static_cast<std::uint8_t>(y);
+      p[2] = static_cast<std::uint8_t>(x + y);
+      p[3] = 255;
+    }
+  }
+  return image;
+}
+
+std::vector<std::uint8_t> encoded(const Image& image, unsigned strips) {
+  auto png = encode_png_to_memory(image, strips);
+  EXPECT_TRUE(png.ok()) << (png.ok() ? "" : png.error());
+  return png.ok() ? png.value() : std::vector<std::uint8_t>{};
+}
+
+TEST(PngEncoderTest, DecodesToExactlyTheInputForAnyShapeAndStripCount) {
+  for (int height : {1, 2, 7, 1080}) {
+    for (int width : {1, 1921}) {
+      for (unsigned strips : {0u, 1u, 3u, 8u}) {
+        if (height == 1080 && width == 1921 && strips == 3) continue;  // the largest shape, twice is enough
+        SCOPED_TRACE("width " + std::to_string(width) + " height " + std::to_string(height) + " strips " +
+                     std::to_string(strips));
+        for (const Image& image : {random_image(width, height, static_cast<unsigned>(height + width)),
+                                   screen_like_image(width, height, 7)}) {
+          std::string error;
+          auto decoded = decode_png(encoded(image, strips), &error);
+          ASSERT_EQ(error, "");
+          EXPECT_EQ(decoded.width, width);
+          EXPECT_EQ(decoded.height, height);
+          EXPECT_TRUE(decoded.rgba == image.rgba);
+        }
+      }
+    }
+  }
+}
+
+TEST(PngEncoderTest, WritesOnlyHeaderOneIdatPerStripAndEndAsOneZlibStream) {
+  const Image image = screen_like_image(33, 20, 3);
+  for (unsigned strips : {1u, 6u, 20u, 50u}) {
+    SCOPED_TRACE("strips " + std::to_string(strips));
+    auto chunks = read_png_chunks(encoded(image, strips));
+    ASSERT_TRUE(chunks);
+    const std::size_t idat_count = std::min(strips, 20u);
+    ASSERT_EQ(chunks->size(), idat_count + 2);
+    EXPECT_EQ(chunks->front().type, "IHDR");
+    EXPECT_EQ(chunks->back().type, "IEND");
+    for (std::size_t i = 1; i + 1 < chunks->size(); ++i) EXPECT_EQ((*chunks)[i].type, "IDAT");
+    for (const auto& chunk : *chunks) EXPECT_TRUE(chunk.crc_ok) << chunk.type;
+
+    const std::vector<std::uint8_t> header = {0, 0, 0, 33, 0, 0, 0, 20, 8, 6, 0, 0, 0};
+    EXPECT_EQ(chunks->front().data, header);
+    EXPECT_TRUE(chunks->back().data.empty());
+    // zlib's fastest level in the stream header.
+    EXPECT_EQ((*chunks)[1].data[0], 0x78);
+    EXPECT_EQ((*chunks)[1].data[1], 0x01);
+    // zlib checks the combined Adler-32 at the end of the stream.
+    auto rows = inflate_idat(*chunks);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 20u * (33 * 4 + 1));
+  }
+}
+
+TEST(PngEncoderTest, EachRowGetsTheFilterThatFitsIt) {
+  constexpr int kWidth = 16;
+  constexpr std::size_t kStride = kWidth * 4;
+  Image image = random_image(kWidth, 7, 11);
+  auto row = [&](int y) { return &image.rgba[y * kStride]; };
+  std::fill(row(0), row(0) + kStride, 0);    // nothing to predict: None
+  std::fill(row(1), row(1) + kStride, 200);  // one colour: Sub
+  std::copy(row(2), row(2) + kStride, row(3));  // the row above again: Up
+  for (std::size_t i = 0; i < kStride; ++i) {   // the mean of left and above: Average
+    const int left = i >= 4 ? row(4)[i - 4] : 0;
+    row(4)[i] = static_cast<std::uint8_t>((left + row(3)[i]) >> 1);
+  }
+  // Flat on the left, noise on the right; below it the left is another
+  // flat colour and the right repeats: Paeth follows the left byte on the
+  // left and the byte above on the right, where Sub and Up each fail on one half.
+  std::fill(row(5), row(5) + kStride / 2, 20);
+  std::fill(row(6), row(6) + kStride / 2, 120);
+  std::copy(row(5) + kStride / 2, row(5) + kStride, row(6) + kStride / 2);
+
+  auto chunks = read_png_chunks(encoded(image, 1));
+  ASSERT_TRUE(chunks);
+  auto filtered = inflate_idat(*chunks);
+  ASSERT_TRUE(filtered);
+  const int expected[] = {0, 1, -1, 2, 3, -1, 4};
+  for (int y = 0; y < 7; ++y) {
+    if (expected[y] >= 0) {
+      EXPECT_EQ((*filtered)[y * (kStride + 1)], expected[y]) << "row " << y;
+    }
+  }
+  EXPECT_TRUE(decode_png(encoded(image, 1)).rgba == image.rgba);
+}
+
+// The processor-specific chooser must pick exactly what the portable one
+// picks, on every row length (vector blocks and their remainders) and on
+// rows where different filters win.
+TEST(PngEncoderTest, TheFastFilterChoiceEqualsThePortableOne) {
+  for (int width : {1, 3, 4, 5, 8, 17, 33, 100, 1921}) {
+    for (const Image& image :
+         {random_image(width, 12, static_cast<unsigned>(width)), screen_like_image(width, 12, 9)}) {
+      const std::size_t stride = static_cast<std::size_t>(width) * 4;
+      for (int y = 0; y < 12; ++y) {
+        const std::uint8_t* row = &image.rgba[y * stride];
+        const std::uint8_t* previous = y == 0 ? nullptr : row - stride;
+        EXPECT_EQ(choose_row_filter(previous, row, stride), choose_row_filter_portable(previous, row, stride))
+            << "width " << width << " row " << y;
+      }
+    }
+  }
+}
+
+TEST(PngEncoderTest, RefusesImagesThatAreEmptyOrDoNotMatchTheirPixels) {
+  const Image cases[] = {
+      {0, 1, {}},
+      {1, 0, {}},
+      {-2, -2, std::vector<std::uint8_t>(16)},
+      {2, 2, std::vector<std::uint8_t>(15)},
+      {2, 2, std::vector<std::uint8_t>(17)},
+  };
+  for (const auto& image : cases) {
+    auto png = encode_png_to_memory(image);
+    EXPECT_FALSE(png.ok()) << image.width << "x" << image.height << " with " << image.rgba.size() << " bytes";
+  }
+}
+
+TEST(PngEncoderTest, StopsAtTheFirstFailedWriteWithItsText) {
+  const Image image = random_image(64, 64, 5);
+  int writes = 0;
+  Status s = encode_png(
+      image,
+      [&](const std::uint8_t*, std::size_t) -> Status {
+        return ++writes == 3 ? make_error("No space left on device") : Status{};
+      },
+      4);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error(), "No space left on device");
+  EXPECT_EQ(writes, 3);
+}
+
+}  // namespace
+}  // namespace vellumio::screenshot
