@@ -149,7 +149,9 @@ TEST_F(FetchLatestVersionTest, TheBaseAddressIsUsedExactlyAsGiven) {
 TEST_F(FetchLatestVersionTest, AnAddressThatIsNotAnAbsoluteHttpUrlSendsNothing) {
   const std::string port = std::to_string(server_.port());
   for (const std::string& base : {std::string(), std::string("127.0.0.1:") + port, std::string("/"),
-                                 "ftp://127.0.0.1:" + port, std::string("file://"), std::string("http://")}) {
+                                 "ftp://127.0.0.1:" + port, std::string("file://"), std::string("http://"),
+                                 // A header smuggled in through the address.
+                                 "http://127.0.0.1:" + port + "/\r\nX-Injected: 1"}) {
     SCOPED_TRACE(base);
     EXPECT_EQ(fetch_latest_version(*client_, base, 2s), std::nullopt);
   }
