@@ -96,6 +96,14 @@ TEST(ReadLatestVersion, TakesTheTrimmedAppVersionOfAnObjectOrAOneTextArray) {
       {R"({"appVersion":"1.2\u007f"})", std::nullopt},
       {R"({"appVersion":"1.2\u0085.0"})", std::nullopt},  // a C1 control inside
       {R"({"appVersion":"1.2\u0080"})", std::nullopt},
+      // Bidirectional controls would turn the notice's text around.
+      {R"({"appVersion":"1.2.0\u202e1.0.0"})", std::nullopt},
+      {R"({"appVersion":"\u200f1.2.0"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u2066"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u2069"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u200e"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u2065"})", "1.2.0\u2065"},  // unassigned, not a control
+      {R"({"appVersion":"1.2.0\u202f"})", "1.2.0"},        // white space, trimmed
       {"{\"appVersion\":\"1.2.0\",\"x\":" + std::string(20000, '[') + std::string(20000, ']') + "}", "1.2.0"},
   };
   for (const auto& c : cases) {
