@@ -61,7 +61,7 @@ export default defineConfig([
   tseslint.configs.strict,
   reactHooks.configs.flat["recommended-latest"],
   {
-    files: ["shared/**", "overlay/**", "settings/**"],
+    files: ["shared/**", "overlay/**", "settings/**", "dev/**"],
     languageOptions: { globals: globals.browser },
   },
   {

@@ -31,12 +31,14 @@ build() {  # build PRESET [TARGET...]
   fi
 }
 
-# run_ctest DIR LABEL: the tests that end child processes (bounded waits
-# for an error report) run one at a time after the others, so a loaded
-# machine cannot starve them.
+# run_ctest DIR LABEL [EXCLUDE]: the tests that end child processes (bounded
+# waits for an error report) run one at a time after the others, so a loaded
+# machine cannot starve them. EXCLUDE names further tests to leave out.
 run_ctest() {
   local out="$log_dir/ctest-$2.log"
-  { ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 120 -E '^ProcessEndTest\.'
+  local exclude='^ProcessEndTest\.'
+  [ -n "${3:-}" ] && exclude="$exclude|$3"
+  { ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 120 -E "$exclude"
     ctest --test-dir "$1" -j 1 --output-on-failure --timeout 120 -R '^ProcessEndTest\.'
   } 2>&1 | tee "$out"
   local line
@@ -95,10 +97,10 @@ else
 fi
 
 step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-if build asan vellumio_unit_tests vellumio_gtk_tests; then
+if build asan vellumio_unit_tests vellumio_gtk_tests vellumio_release_switch_tests; then
   step "C++ unit tests under sanitizers"
   ASAN_OPTIONS=detect_leaks=1 \
-    UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan asan
+    UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan asan '^(InstallTest|ConfigureTest)\.'
 else
   add_counts 0 1
 fi

@@ -85,6 +85,21 @@ Result<CreatedFile> create_exclusively(const fs::path& folder, std::chrono::syst
   return make_error(errno_text(EEXIST));
 }
 
+// Whether `path` still names the file open as `fd`. The folder can be
+// removed, moved or replaced while the picture is written; the written file
+// is then out of reach, and answering its old path would claim a screenshot
+// nobody can find.
+Status still_named(int fd, const fs::path& path) {
+  struct stat ours {};
+  struct stat named {};
+  if (::fstat(fd, &ours) != 0) return make_error(errno_text(errno));
+  if (::stat(path.c_str(), &named) != 0) return make_error(errno_text(errno));
+  if (ours.st_dev != named.st_dev || ours.st_ino != named.st_ino) {
+    return make_error("the screenshot file was moved or replaced while it was written");
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string screenshot_file_name(std::chrono::system_clock::time_point at, unsigned suffix) {
@@ -128,13 +143,16 @@ Result<fs::path> capture_screen_to_file(platform::ScreenCapture& capture, const 
     return file.write(data, size);
   });
   if (written) written = file.flush();
-  if (written) {
-    if (const int error = fd.close_now(); error != 0) written = make_error(errno_text(error));
-  }
+  if (written) written = still_named(fd.get(), path);
   if (!written) {
     // A half-written picture is worse than none: it looks like a screenshot.
-    ::unlink(path.c_str());
+    // Whatever took over the name since is left alone.
+    if (still_named(fd.get(), path)) ::unlink(path.c_str());
     return make_error(written.error());
+  }
+  if (const int error = fd.close_now(); error != 0) {
+    ::unlink(path.c_str());
+    return make_error(errno_text(error));
   }
   return path;
 }

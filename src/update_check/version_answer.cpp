@@ -91,12 +91,26 @@ class VersionReader final : public nlohmann::json_sax<json> {
   bool expecting_version_ = false;
 };
 
+// The bidirectional controls (U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069) in UTF-8: E2 80 8E/8F/AA-AE, E2 81 A6-A9. In the update notice
+// they would turn the text around it, so a server could make the message
+// read as something else.
+bool is_bidi_control(std::string_view text, std::size_t at) {
+  if (text.size() - at < 3 || static_cast<unsigned char>(text[at]) != 0xE2) return false;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  if (second == 0x80) return third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE);
+  if (second == 0x81) return third >= 0xA6 && third <= 0xA9;
+  return false;
+}
+
 bool has_control_character(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte == 0x7F) return true;
     // U+0080 to U+009F in UTF-8.
     if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+    if (is_bidi_control(text, i)) return true;
   }
   return false;
 }

@@ -18,7 +18,7 @@ inline constexpr std::size_t kLatestVersionMaxBytes = 64;
 // string (other members ignored, a second `appVersion` refused), or an array
 // holding just that string; trimmed of Unicode white space. None when the
 // body is anything else, or the trimmed text is empty, longer than
-// kLatestVersionMaxBytes or holds a control character.
+// kLatestVersionMaxBytes or holds a control character (bidirectional ones too).
 std::optional<std::string> read_latest_version(std::string_view body);
 
 }  // namespace vellumio

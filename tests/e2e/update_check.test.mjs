@@ -95,8 +95,9 @@ describe('a start with a newer version on the update service', () => {
     await app.waitForBoot('main', 'app');
   });
   after(async () => {
-    await app?.stop();
+    // Taken while the program still shows its notice.
     if (process.env.VELLUMIO_E2E_SCREENSHOTS) await xScreenshot(path.join(process.env.VELLUMIO_E2E_SCREENSHOTS, 'update-notice.png'));
+    await app?.stop();
     await home?.dispose();
     await service?.close();
   });

@@ -3,6 +3,7 @@
 #include "update_check/latest_version.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <optional>
@@ -20,6 +21,21 @@ using test_support::FakeTlsServer;
 using test_support::RecordedRequest;
 using test_support::ScopedEnv;
 using namespace std::chrono_literals;
+
+// `text` as one gzip member, squeezed as far as runs allow.
+std::string gzipped(const std::string& text) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_RLE), Z_OK);
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
 
 TEST(ReadLatestVersion, TakesTheTrimmedAppVersionOfAnObjectOrAOneTextArray) {
   struct Case {
@@ -80,6 +96,14 @@ TEST(ReadLatestVersion, TakesTheTrimmedAppVersionOfAnObjectOrAOneTextArray) {
       {R"({"appVersion":"1.2\u007f"})", std::nullopt},
       {R"({"appVersion":"1.2\u0085.0"})", std::nullopt},  // a C1 control inside
       {R"({"appVersion":"1.2\u0080"})", std::nullopt},
+      // Bidirectional controls would turn the notice's text around.
+      {R"({"appVersion":"1.2.0\u202e1.0.0"})", std::nullopt},
+      {R"({"appVersion":"\u200f1.2.0"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u2066"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u2069"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u200e"})", std::nullopt},
+      {R"({"appVersion":"1.2.0\u2065"})", "1.2.0\u2065"},  // unassigned, not a control
+      {R"({"appVersion":"1.2.0\u202f"})", "1.2.0"},        // white space, trimmed
       {"{\"appVersion\":\"1.2.0\",\"x\":" + std::string(20000, '[') + std::string(20000, ']') + "}", "1.2.0"},
   };
   for (const auto& c : cases) {
@@ -133,7 +157,9 @@ TEST_F(FetchLatestVersionTest, TheBaseAddressIsUsedExactlyAsGiven) {
 TEST_F(FetchLatestVersionTest, AnAddressThatIsNotAnAbsoluteHttpUrlSendsNothing) {
   const std::string port = std::to_string(server_.port());
   for (const std::string& base : {std::string(), std::string("127.0.0.1:") + port, std::string("/"),
-                                 "ftp://127.0.0.1:" + port, std::string("file://"), std::string("http://")}) {
+                                 "ftp://127.0.0.1:" + port, std::string("file://"), std::string("http://"),
+                                 // A header smuggled in through the address.
+                                 "http://127.0.0.1:" + port + "/\r\nX-Injected: 1"}) {
     SCOPED_TRACE(base);
     EXPECT_EQ(fetch_latest_version(*client_, base, 2s), std::nullopt);
   }
@@ -256,6 +282,46 @@ TEST_F(FetchLatestVersionTest, SilentOrTricklingServersEndInNoVersion) {
     }
     EXPECT_EQ(fetch_latest_version(*client_, closed_base, 2s), std::nullopt);
   }
+}
+
+// Compression is never asked for, so a compressed answer is bytes that are
+// not JSON; were it unpacked, the body limit would still count the unpacked
+// bytes. Either way a small body cannot grow into gigabytes in memory.
+TEST_F(FetchLatestVersionTest, CompressedAnswersAreNeitherAskedForNorUnpacked) {
+  const std::string bomb = gzipped(std::string(kVersionBody) + std::string(60 * 1024 * 1024, ' '));
+  ASSERT_LT(bomb.size(), 64u * 1024u);
+  for (const std::string& body : {gzipped(kVersionBody), bomb}) {
+    SCOPED_TRACE(body.size());
+    server_.set_response({200, body, {{"Content-Encoding", "gzip"}}});
+    EXPECT_EQ(fetch(), std::nullopt);
+  }
+  for (const auto& request : server_.requests()) EXPECT_EQ(request.header("Accept-Encoding"), std::nullopt);
+}
+
+// A byte every 50 ms keeps the connection busy well inside any idle limit;
+// only a bound on the whole request ends it before the 11 s it would take.
+TEST_F(FetchLatestVersionTest, ATricklingBodyIsCutOffByTheTotalBound) {
+  FakeResponse trickling{200, std::string(kVersionBody) + std::string(200, ' ')};
+  trickling.trickle = 50ms;
+  server_.set_response(trickling);
+  EXPECT_EQ(fetch(300ms), std::nullopt);
+}
+
+TEST_F(FetchLatestVersionTest, IpV6AndUserinfoAddressesAreRequestedAsWritten) {
+  server_.set_response({200, kVersionBody});
+  const std::string port = std::to_string(server_.port());
+  EXPECT_EQ(fetch_latest_version(*client_, "http://user:secret@127.0.0.1:" + port, 2s), "1.2.0");
+  auto requests = server_.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, "/api/app/version");
+  EXPECT_EQ(requests[0].header("Host"), "127.0.0.1:" + port);
+
+  FakeHttpServer v6(FakeHttpServer::Loopback::V6);
+  v6.set_response({200, kVersionBody});
+  EXPECT_EQ(fetch_latest_version(*client_, v6.base_url(), 2s), "1.2.0");
+  EXPECT_EQ(fetch_latest_version(*client_, v6.base_url() + "/", 2s), "1.2.0");
+  ASSERT_EQ(v6.request_count(), 2u);
+  EXPECT_EQ(v6.requests()[1].target, "//api/app/version");
 }
 
 // The default bound, once, against a server that would answer after 7 s.

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "fixtures/settings_fixture.hpp"
 #include "platform/fake/call_log.hpp"
@@ -165,6 +168,44 @@ TEST_F(ScreenFileTest, AWriteThatFailsHalfwayRemovesTheFile) {
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "File too large");
   EXPECT_TRUE(names_in(folder_.path()).empty());
+}
+
+// The folder goes away (or is swapped for another) as soon as the file
+// appears in it, while the large noisy frame is still being encoded: the
+// written picture is out of reach, so the capture is no success.
+TEST_F(ScreenFileTest, AFolderRemovedOrReplacedDuringTheWriteIsAFailure) {
+  std::mt19937 random(2);
+  Image noise{2048, 1024, std::vector<std::uint8_t>(2048 * 1024 * 4)};
+  for (auto& byte : noise.rgba) byte = static_cast<std::uint8_t>(random());
+  screen_.set_frame(noise);
+
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "removed");
+    const fs::path folder = folder_ / (replace ? "replaced" : "removed");
+    fs::create_directories(folder);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    std::thread remover([&] {
+      char event[sizeof(inotify_event) + 256];
+      if (::read(watch, event, sizeof event) <= 0) return;
+      fs::remove_all(folder);
+      if (replace) {
+        fs::create_directories(folder);
+        testing::write_text(folder / "Vellumio_2026-12-10T07-12-05.png", "someone else's");
+      }
+    });
+    auto result = capture_at(folder, at_);
+    remover.join();
+    ::close(watch);
+
+    EXPECT_FALSE(result.ok());
+    if (replace) {
+      EXPECT_EQ(testing::read_file_bytes(folder / "Vellumio_2026-12-10T07-12-05.png").size(), 14u);
+    } else {
+      EXPECT_FALSE(fs::exists(folder));
+    }
+  }
 }
 
 }  // namespace

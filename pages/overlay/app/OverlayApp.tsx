@@ -24,6 +24,8 @@ export interface OverlayAppProps {
   environment?: Partial<OverlayEnvironment>;
   // Receives the engine once it is built (tests, the toolbar's later wiring).
   onReady?: (app: OverlayController) => void;
+  // Called at each render of the toolbar (the toolbar harness and benchmark).
+  onToolbarRender?: () => void;
 }
 
 let mountedReported = false;
@@ -108,7 +110,7 @@ function UpdateNoticeLayer({ app }: { app: OverlayController }) {
   );
 }
 
-export function OverlayApp({ settings, environment, onReady }: OverlayAppProps) {
+export function OverlayApp({ settings, environment, onReady, onToolbarRender }: OverlayAppProps) {
   const [app] = useState(() =>
     createOverlayController(settings, { ...pageEnvironment(), ...environment }),
   );
@@ -171,7 +173,7 @@ export function OverlayApp({ settings, environment, onReady }: OverlayAppProps) 
       {showDrawings && <CanvasLayer app={app} />}
       {showToolbar && (
         <LayerBoundary name="toolbar">
-          <ToolbarSlot app={app} />
+          <ToolbarSlot app={app} onRender={onToolbarRender} />
         </LayerBoundary>
       )}
       <UpdateNoticeLayer app={app} />

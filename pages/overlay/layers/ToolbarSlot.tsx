@@ -1,13 +1,15 @@
-// The floating toolbar's place in the layer tree. The toolbar is built apart;
-// until it lands this slot renders nothing and nothing depends on it. The
-// toolbar's props come from `useToolbarProps(app)`.
+// The floating toolbar's place in the layer tree, fed by `useToolbarProps`.
 import type { OverlayController } from "../engine/interaction/controller";
+import { FloatingToolbar } from "../toolbar/FloatingToolbar";
+import { useToolbarProps } from "./toolbarProps";
 
 export interface ToolbarSlotProps {
   app: OverlayController;
+  // Counts toolbar renders (the redraw benchmark).
+  onRender?: () => void;
 }
 
-export function ToolbarSlot(props: ToolbarSlotProps) {
-  void props;
-  return null;
+export function ToolbarSlot({ app, onRender }: ToolbarSlotProps) {
+  const props = useToolbarProps(app);
+  return <FloatingToolbar {...props} onRender={onRender} />;
 }

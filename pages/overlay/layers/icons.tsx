@@ -2,6 +2,13 @@
 // by the role.
 import {
   ArrowRight,
+  ArrowUUpLeft,
+  ArrowUUpRight,
+  CaretDown,
+  CaretUp,
+  Check,
+  Presentation,
+  Trash,
   Camera,
   Circle,
   Cursor,
@@ -35,6 +42,14 @@ function FilledPointer(props: IconProps) {
   return <Cursor weight="fill" {...props} />;
 }
 
+function FilledUndo(props: IconProps) {
+  return <ArrowUUpLeft weight="fill" {...props} />;
+}
+
+function FilledRedo(props: IconProps) {
+  return <ArrowUUpRight weight="fill" {...props} />;
+}
+
 export const Icons = {
   dragGrip: DotsSixVertical,
   paintBucket: PaintBucket,
@@ -61,6 +76,13 @@ export const Icons = {
   italic: TextItalic,
   underline: TextUnderline,
   strikethrough: TextStrikethrough,
+  undo: FilledUndo,
+  redo: FilledRedo,
+  trash: Trash,
+  easel: Presentation,
+  check: Check,
+  chevronDown: CaretDown,
+  chevronUp: CaretUp,
 } satisfies Record<string, Icon>;
 
 export type IconName = keyof typeof Icons;

@@ -5,6 +5,12 @@ import type { OverlayController } from "../engine/interaction/controller";
 import { selectedFigure } from "../engine/store/overlayState";
 import { Icons } from "./icons";
 
+// The native font list, when the page's facade offers it.
+function systemFonts(): (() => Promise<unknown>) | undefined {
+  const api = typeof window === "undefined" ? undefined : window.electronAPI;
+  return typeof api?.getSystemFonts === "function" ? api.getSystemFonts : undefined;
+}
+
 export function useToolbarProps(app: OverlayController) {
   const s = app.store;
   const activeFigure = useOverlayState(s, selectedFigure);
@@ -59,6 +65,7 @@ export function useToolbarProps(app: OverlayController) {
     activeFigure,
     // Sends a pending toolbar save now.
     flushPendingSave: app.flushPendingSave,
+    getSystemFonts: systemFonts(),
   };
 }
 

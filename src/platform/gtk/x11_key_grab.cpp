@@ -1,6 +1,8 @@
 // Passive key grabs on the root window over an X connection of our own.
 #include "platform/gtk/x11_key_grab.hpp"
 
+#include "platform/gtk/x11_error_trap.hpp"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -14,39 +16,15 @@
 namespace vellumio::platform::gtk {
 namespace {
 
-// Xlib has one error handler per process. While a grab is checked, ours
-// takes the errors of our connection and hands every other to the handler
-// it replaced (GDK's), so GDK keeps seeing its own errors.
-struct ErrorTrap {
-  Display* display = nullptr;
-  int error_code = 0;
-  XErrorHandler previous = nullptr;
-};
-ErrorTrap* active_trap = nullptr;  // main thread only
-
-int trap_error(Display* display, XErrorEvent* error) {
-  if (active_trap && display == active_trap->display) {
-    if (active_trap->error_code == 0) active_trap->error_code = error->error_code;
-    return 0;
-  }
-  if (active_trap && active_trap->previous) return active_trap->previous(display, error);
-  return 0;
-}
-
 // Runs `requests`, then waits for the server's answer to all of them; the
 // first error of our connection is the answer (0 when none).
 template <class Requests>
 int with_error_trap(Display* display, Requests requests) {
-  ErrorTrap trap;
-  trap.display = display;
   XSync(display, False);  // earlier requests' errors are not this call's
-  active_trap = &trap;
-  trap.previous = XSetErrorHandler(trap_error);
+  X11ErrorTrap trap(display);
   requests();
   XSync(display, False);
-  XSetErrorHandler(trap.previous);
-  active_trap = nullptr;
-  return trap.error_code;
+  return trap.error();
 }
 
 // The modifier bit that `keysym` sets on this keyboard, or 0.

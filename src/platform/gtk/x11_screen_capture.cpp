@@ -1,7 +1,6 @@
 // Screen capture over X11 on a connection of its own. X errors on that
 // connection (a remote server refusing shared memory, a screen that shrank)
-// are caught by our own handler and become error values; errors on other
-// connections go on to the handler that was there before.
+// are trapped (x11_error_trap.hpp) and become error values.
 #include "platform/gtk/x11_screen_capture.hpp"
 
 #include <X11/Xlib.h>
@@ -19,47 +18,17 @@
 
 #include "platform/facility_errors.hpp"
 #include "platform/gtk/pixel_layout.hpp"
+#include "platform/gtk/x11_error_trap.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
 
-// Only the capture holding the class mutex touches these.
-Display* g_trapped_display = nullptr;
-int g_trapped_error = 0;
-XErrorHandler g_previous_handler = nullptr;
-
-int on_x_error(Display* display, XErrorEvent* event) {
-  if (display == g_trapped_display) {
-    if (g_trapped_error == 0) g_trapped_error = event->error_code;
-    return 0;
-  }
-  return g_previous_handler ? g_previous_handler(display, event) : 0;
+// The text of the trap's error, for the error value.
+std::string error_text(Display* display, const X11ErrorTrap& trap) {
+  char buffer[256] = {};
+  XGetErrorText(display, trap.error(), buffer, sizeof buffer);
+  return buffer;
 }
-
-// Errors of `display` are recorded instead of ending the process while this
-// lives; XSync before reading error().
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* display) {
-    g_trapped_display = display;
-    g_trapped_error = 0;
-    g_previous_handler = XSetErrorHandler(on_x_error);
-  }
-  ~ErrorTrap() {
-    XSetErrorHandler(g_previous_handler);
-    g_trapped_display = nullptr;
-  }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-  int error() const { return g_trapped_error; }
-  void clear() { g_trapped_error = 0; }
-  std::string text(Display* display) const {
-    char buffer[256] = {};
-    XGetErrorText(display, g_trapped_error, buffer, sizeof buffer);
-    return buffer;
-  }
-};
 
 PixelLayout layout_of(const XImage& image) {
   return PixelLayout{image.bits_per_pixel, image.byte_order == MSBFirst, static_cast<std::uint32_t>(image.red_mask),
@@ -74,7 +43,7 @@ Result<std::vector<std::uint8_t>> convert(XImage& image, int width, int height) 
 // Through a shared memory segment: one copy less, and no 8 MB reply on the
 // socket. Fails (as an error value) on servers that cannot share memory
 // with us.
-Result<std::vector<std::uint8_t>> capture_shared(Display* display, ErrorTrap& trap, Window root, Visual* visual,
+Result<std::vector<std::uint8_t>> capture_shared(Display* display, X11ErrorTrap& trap, Window root, Visual* visual,
                                                  int depth, const Rect& area) {
   XShmSegmentInfo segment{};
   XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment,
@@ -101,7 +70,7 @@ Result<std::vector<std::uint8_t>> capture_shared(Display* display, ErrorTrap& tr
       if (got && trap.error() == 0) {
         result = convert(*image, area.width, area.height);
       } else {
-        result = make_error("cannot read the screen: " + trap.text(display));
+        result = make_error("cannot read the screen: " + error_text(display, trap));
       }
       XShmDetach(display, &segment);
       XSync(display, False);
@@ -115,14 +84,14 @@ Result<std::vector<std::uint8_t>> capture_shared(Display* display, ErrorTrap& tr
   return result;
 }
 
-Result<std::vector<std::uint8_t>> capture_plain(Display* display, ErrorTrap& trap, Window root, const Rect& area) {
+Result<std::vector<std::uint8_t>> capture_plain(Display* display, X11ErrorTrap& trap, Window root, const Rect& area) {
   trap.clear();
   XImage* image = XGetImage(display, root, area.x, area.y, static_cast<unsigned>(area.width),
                             static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   XSync(display, False);
   if (!image || trap.error() != 0) {
     if (image) XDestroyImage(image);
-    return make_error("cannot read the screen: " + (trap.error() ? trap.text(display) : std::string("no image")));
+    return make_error("cannot read the screen: " + (trap.error() ? error_text(display, trap) : std::string("no image")));
   }
   auto rgba = convert(*image, area.width, area.height);
   XDestroyImage(image);
@@ -140,7 +109,7 @@ class X11ScreenCapture final : public ScreenCapture {
     auto display = connection();
     if (!display) return make_error(display.error());
     Display* x = display.value();
-    ErrorTrap trap(x);
+    X11ErrorTrap trap(x);
     std::vector<Monitor> list;
     int event_base = 0, error_base = 0;
     if (XRRQueryExtension(x, &event_base, &error_base)) {
@@ -157,7 +126,7 @@ class X11ScreenCapture final : public ScreenCapture {
       if (infos) XRRFreeMonitors(infos);
     }
     XSync(x, False);
-    if (trap.error()) return make_error("cannot list the monitors: " + trap.text(x));
+    if (trap.error()) return make_error("cannot list the monitors: " + error_text(x, trap));
     // A server without RandR shows one screen.
     if (list.empty()) {
       const int screen = DefaultScreen(x);
@@ -186,7 +155,7 @@ class X11ScreenCapture final : public ScreenCapture {
       return frame;
     }
 
-    ErrorTrap trap(x);
+    X11ErrorTrap trap(x);
     Result<std::vector<std::uint8_t>> pixels = make_error("not captured");
     if (shared_memory_) {
       pixels = capture_shared(x, trap, root, root_attributes.visual, root_attributes.depth, inside);

@@ -71,24 +71,34 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
   return std::nullopt;
 }
 
-FakeHttpServer::FakeHttpServer() {
+FakeHttpServer::FakeHttpServer(Loopback loopback) : loopback_(loopback) {
   handler_ = [](const RecordedRequest&) { return FakeResponse{}; };
-  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool v6 = loopback == Loopback::V6;
+  listen_fd_ = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (listen_fd_ < 0 || wake_fd_ < 0) throw std::runtime_error("fake server: socket");
   int yes = 1;
   ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+  sockaddr_storage storage{};
+  socklen_t length;
+  if (v6) {
+    auto* address = reinterpret_cast<sockaddr_in6*>(&storage);
+    address->sin6_family = AF_INET6;
+    address->sin6_addr = in6addr_loopback;
+    length = sizeof *address;
+  } else {
+    auto* address = reinterpret_cast<sockaddr_in*>(&storage);
+    address->sin_family = AF_INET;
+    address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    length = sizeof *address;
+  }
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&storage), length) != 0 ||
       ::listen(listen_fd_, 64) != 0 ||
-      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&storage), &length) != 0) {
     throw std::runtime_error("fake server: bind");
   }
-  port_ = ntohs(address.sin_port);
+  port_ = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                   : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
   acceptor_ = std::thread([this] { accept_loop(); });
 }
 
@@ -107,7 +117,10 @@ FakeHttpServer::~FakeHttpServer() {
   ::close(wake_fd_);
 }
 
-std::string FakeHttpServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeHttpServer::base_url() const {
+  const char* host = loopback_ == Loopback::V6 ? "[::1]" : "127.0.0.1";
+  return std::string("http://") + host + ":" + std::to_string(port_);
+}
 
 std::string FakeHttpServer::url(std::string_view path) const { return base_url() + std::string(path); }
 
@@ -253,6 +266,15 @@ void FakeHttpServer::serve(int fd) {
     send_all(fd, out + response.body.substr(0, response.body.size() / 2));
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return stopping_; });
+    return;
+  }
+  if (response.trickle.count() > 0) {
+    if (!send_all(fd, out)) return;
+    for (char byte : response.body) {
+      if (!send_all(fd, std::string_view(&byte, 1))) return;
+      std::unique_lock lock(mutex_);
+      if (changed_.wait_for(lock, response.trickle, [this] { return stopping_; })) return;
+    }
     return;
   }
   if (request.method != "HEAD") out += response.body;

@@ -39,21 +39,27 @@ struct FakeResponse {
   // Sends the headers and the first half of the body, then nothing more
   // until the server stops: a body that never finishes arriving.
   bool stall_body = false;
+  // Nonzero: the body is sent one byte at a time, this long apart, until it
+  // is all sent, the client hangs up or the server stops.
+  std::chrono::milliseconds trickle{0};
 };
 
 class FakeHttpServer {
  public:
   using Handler = std::function<FakeResponse(const RecordedRequest&)>;
 
-  // Answers 200 with an empty body until told otherwise.
-  FakeHttpServer();
+  enum class Loopback { V4, V6 };
+
+  // Answers 200 with an empty body until told otherwise. Listens on
+  // 127.0.0.1, or on ::1 for Loopback::V6.
+  explicit FakeHttpServer(Loopback loopback = Loopback::V4);
   // Stops accepting, drops held answers and joins every thread.
   ~FakeHttpServer();
   FakeHttpServer(const FakeHttpServer&) = delete;
   FakeHttpServer& operator=(const FakeHttpServer&) = delete;
 
   std::uint16_t port() const { return port_; }
-  std::string base_url() const;                  // "http://127.0.0.1:<port>"
+  std::string base_url() const;                  // "http://127.0.0.1:<port>" or "http://[::1]:<port>"
   std::string url(std::string_view path) const;  // base_url() + path
 
   void set_response(FakeResponse response);  // the same answer for every request
@@ -74,6 +80,7 @@ class FakeHttpServer {
   void serve(int fd);
   bool wait_readable(int fd) const;
 
+  Loopback loopback_;
   int listen_fd_ = -1;
   int wake_fd_ = -1;  // eventfd, readable once stopping
   std::uint16_t port_ = 0;

@@ -1,0 +1,324 @@
+// The floating toolbar: tools, colours, stroke width and actions in one of
+// four layouts, with the option submenus beside it. Every drawing value
+// belongs to the root; the toolbar holds only view state.
+import {
+  createContext,
+  useCallback,
+  useContext,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type RefObject,
+} from "react";
+import { createPortal } from "react-dom";
+import { createTranslator, resolveLanguage, type Translator } from "../../shared/telemetry";
+import { BarLayout } from "./BarLayout";
+import { MagneticOverlay } from "./MagneticOverlay";
+import { PanelLayout } from "./PanelLayout";
+import { finitePosition, halfWidthEstimate, placementClasses } from "./placement";
+import { Submenus } from "./Submenus";
+import {
+  customBackgroundVars,
+  displayWidth,
+  isFluent,
+  isItemShown,
+  maxStrokeOf,
+  orientationOf,
+  strokeFill,
+  themeClassOf,
+  type AnchorKey,
+  type Orientation,
+  type PopoverKey,
+  type ToolbarItems,
+  type ToolId,
+  type TooltipContext,
+} from "./toolbarModel";
+import type { FigureLike, FloatingToolbarProps } from "./toolbarTypes";
+import { useSubmenus, type SubmenuController } from "./useSubmenus";
+import { useToolbarPlacement } from "./useToolbarPlacement";
+import { WheelLayout } from "./WheelLayout";
+import "./toolbar.css";
+
+export const DEFAULT_FONTS = ["Excalifont", "Arial", "Times New Roman", "Courier New", "Georgia"];
+
+export interface ToolbarView {
+  p: FloatingToolbarProps;
+  t: Translator;
+  tips: TooltipContext;
+  items: ToolbarItems;
+  orientation: Orientation;
+  fluent: boolean;
+  width: number;
+  maxStroke: number;
+  fill: number;
+  shown(key: string): boolean;
+  chooseTool(tool: ToolId): void;
+  changeWidth(value: number): void;
+  submenus: SubmenuController;
+  startDrag(event: React.MouseEvent): void;
+  rootRef: RefObject<HTMLElement | null>;
+  panelCollapsed: boolean;
+  togglePanel(): void;
+  wheelCollapsed: boolean;
+  collapseWheel(): void;
+  expandWheel(): void;
+  fonts: string[];
+  windowSize: { width: number; height: number };
+}
+
+const ViewContext = createContext<ToolbarView | null>(null);
+
+export function useToolbarView(): ToolbarView {
+  const view = useContext(ViewContext);
+  if (view === null) {
+    throw new Error("toolbar parts are drawn inside FloatingToolbar");
+  }
+  return view;
+}
+
+// The popover and the button it belongs to for a selected figure's kind.
+function submenuOfFigure(type: string): [PopoverKey, AnchorKey] | null {
+  switch (type) {
+    case "arrow":
+      return ["arrow", "arrow"];
+    case "line":
+      return ["line", "line"];
+    case "rectangle":
+    case "oval":
+      return ["shape", type];
+    case "text":
+      return ["text", "text"];
+    default:
+      return null;
+  }
+}
+
+function useFollowSelection(p: FloatingToolbarProps, submenus: SubmenuController) {
+  const seen = useRef<string | null>(null);
+  const figure: FigureLike | null = p.activeFigure;
+  const key = figure === null ? null : `${figure.id}:${figure.type}`;
+  const latest = useRef({ p, submenus, figure });
+  useEffect(() => {
+    latest.current = { p, submenus, figure };
+  });
+  useEffect(() => {
+    const previous = seen.current;
+    seen.current = key;
+    const { p, submenus, figure } = latest.current;
+    if (key === null || key === previous || figure === null) {
+      return;
+    }
+    if (figure.arrowSettings !== undefined) {
+      p.handleChangeArrowSettings({
+        doubleHead: false,
+        headType: "arrow",
+        ...figure.arrowSettings,
+      });
+    }
+    if (figure.shapeSettings !== undefined) {
+      p.handleChangeShapeSettings({ hasFill: false, fillOpacity: 50, ...figure.shapeSettings });
+    }
+    if (figure.lineStyle !== undefined) {
+      p.handleChangeLineStyle(figure.lineStyle);
+    }
+    if (figure.fontFamily !== undefined) {
+      p.handleChangeTextSettings({
+        fontFamily: figure.fontFamily,
+        fontSize: figure.fontSize ?? 42,
+        bold: figure.bold ?? false,
+        italic: figure.italic ?? false,
+        underline: figure.underline ?? false,
+        strikethrough: figure.strikethrough ?? false,
+      });
+    }
+    const kind = submenuOfFigure(figure.type);
+    if (kind === null) {
+      submenus.closeAll();
+    } else {
+      submenus.openFrom(kind[0], kind[1]);
+    }
+  }, [key]);
+}
+
+function useFontList(p: FloatingToolbarProps, textOpen: boolean): string[] {
+  const [fonts, setFonts] = useState(DEFAULT_FONTS);
+  const asked = useRef(false);
+  const getSystemFonts = p.getSystemFonts;
+  useEffect(() => {
+    if (!textOpen || asked.current || getSystemFonts === undefined) {
+      return;
+    }
+    asked.current = true;
+    let alive = true;
+    getSystemFonts().then(
+      (answer) => {
+        const families = Array.isArray(answer)
+          ? answer.filter((f): f is string => typeof f === "string")
+          : [];
+        if (alive && families.length > 0) {
+          setFonts(["Excalifont", ...families]);
+        }
+      },
+      (error: unknown) => {
+        console.error("Failed to fetch system fonts:", error);
+        asked.current = false;
+      },
+    );
+    return () => {
+      alive = false;
+    };
+  }, [textOpen, getSystemFonts]);
+  return fonts;
+}
+
+export function FloatingToolbar(p: FloatingToolbarProps) {
+  p.onRender?.();
+  const rootRef = useRef<HTMLElement | null>(null);
+  const orientation = orientationOf(p.orientation);
+  const theme = p.theme;
+  const themeClass = themeClassOf(theme);
+  const fluent = isFluent(themeClass);
+  const items: ToolbarItems = p.toolbarItems ?? {};
+  const t = useMemo(
+    () => createTranslator(resolveLanguage(p.language || "auto", p.systemLocale || "en")),
+    [p.language, p.systemLocale],
+  );
+  const submenus = useSubmenus();
+  const [panelCollapsed, setPanelCollapsed] = useState(false);
+  const [wheelCollapsed, setWheelCollapsed] = useState(false);
+
+  const placement = useToolbarPlacement({
+    rootRef,
+    position: p.position,
+    setPosition: p.setPosition,
+    scale: p.scale,
+    orientation,
+    magneticBorder: p.magneticBorder ?? true,
+    onChangeOrientation: p.onChangeOrientation,
+    onPersistMagneticSnap: p.onPersistMagneticSnap,
+    layoutKey: `${themeClass}|${panelCollapsed}|${wheelCollapsed}|${JSON.stringify(items)}`,
+  });
+
+  useFollowSelection(p, submenus);
+
+  // The start of a drawing closes every submenu.
+  const { closeAll, openFrom, closeStroke } = submenus;
+  useEffect(() => {
+    if (p.isDrawing) {
+      closeAll();
+    }
+    // Only the start of a drawing closes them, not a later submenu change.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [p.isDrawing]);
+  useEffect(() => {
+    if (p.isTextSelected) {
+      openFrom("text", "text");
+    }
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [p.isTextSelected]);
+  const isVertical = orientation === "vertical";
+  useEffect(() => {
+    closeStroke();
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [isVertical]);
+
+  const fonts = useFontList(p, submenus.state.flags.text);
+
+  const { activeTool, handleChangeTool, handleChangeCustomWidth } = p;
+  const chooseTool = useCallback(
+    (tool: ToolId) => {
+      if (tool !== activeTool) {
+        closeAll();
+      }
+      handleChangeTool(tool);
+    },
+    [activeTool, handleChangeTool, closeAll],
+  );
+  const changeWidth = useCallback(
+    (value: number) => {
+      if (activeTool === "text") {
+        chooseTool("pen");
+      }
+      handleChangeCustomWidth(Math.round(value));
+    },
+    [activeTool, chooseTool, handleChangeCustomWidth],
+  );
+
+  const maxStroke = maxStrokeOf(p.maxStrokeWidth);
+  const width = displayWidth(p.customWidth, p.activeWidthIndex);
+  const view: ToolbarView = {
+    p,
+    t,
+    tips: { t, items },
+    items,
+    orientation,
+    fluent,
+    width,
+    maxStroke,
+    fill: strokeFill(width, maxStroke),
+    shown: (key) => isItemShown(items, key),
+    chooseTool,
+    changeWidth,
+    submenus,
+    startDrag: placement.startDrag,
+    rootRef,
+    panelCollapsed,
+    togglePanel() {
+      closeAll();
+      setPanelCollapsed((c) => !c);
+    },
+    wheelCollapsed,
+    collapseWheel() {
+      closeAll();
+      setWheelCollapsed(true);
+    },
+    expandWheel() {
+      // The click that ends a drag of the collapsed wheel is no expand.
+      if (placement.consumeDragMoved()) {
+        return;
+      }
+      closeAll();
+      setWheelCollapsed(false);
+    },
+    fonts,
+    windowSize: placement.windowSize,
+  };
+
+  const position = finitePosition(p.position);
+  const half = halfWidthEstimate(orientation, fluent, wheelCollapsed);
+  const classes = [
+    `theme-${themeClass}`,
+    fluent ? "is-fluent" : "",
+    `orient-${orientation}`,
+    ...placementClasses(position, placement.windowSize, orientation, half),
+    placement.snapping && !placement.dragging ? "is-magnetic-snapping" : "",
+  ].filter(Boolean);
+
+  const style: CSSProperties & Record<string, string | number> = {
+    left: position.x,
+    top: position.y,
+    transform: `scale(${p.scale})`,
+    ...customBackgroundVars(themeClass, p.toolbarBackgroundColor ?? ""),
+  };
+  if (orientation === "vertical") {
+    style.maxHeight = (placement.windowSize.height - 10) / p.scale;
+  }
+
+  return (
+    <ViewContext.Provider value={view}>
+      <aside id="toolbar" ref={rootRef} className={classes.join(" ")} style={style}>
+        <div className="toolbar__container">
+          {orientation === "panel" && <PanelLayout />}
+          {orientation === "wheel" && <WheelLayout />}
+          {(orientation === "horizontal" || orientation === "vertical") && <BarLayout />}
+        </div>
+        <Submenus />
+      </aside>
+      {placement.preview !== null &&
+        (p.magneticBorder ?? true) &&
+        createPortal(<MagneticOverlay preview={placement.preview} />, document.body)}
+    </ViewContext.Provider>
+  );
+}

@@ -1,0 +1,195 @@
+// Pieces the layouts share: tool icons, colour swatches with their hidden
+// colour input, the stroke range input and the action buttons.
+import { useRef, type CSSProperties, type ReactNode } from "react";
+import { useToolbarView } from "./FloatingToolbar";
+import {
+  ArrowToolIcon,
+  LaserIcon,
+  LineIcon,
+  RainbowSwatchIcon,
+  SelectPointerIcon,
+} from "./toolbarIcons";
+import {
+  colorTitle,
+  paletteNameOf,
+  strokeTitle,
+  swatchColor,
+  type ToolDef,
+  type ToolId,
+} from "./toolbarModel";
+
+// Bar and column layouts draw most icons at the button's font size; the
+// panel and the wheel at their own sizes.
+export function ToolIcon({ id, bar }: { id: ToolId | string; bar?: boolean }) {
+  const { p } = useToolbarView();
+  const Icons = p.Icons;
+  const base = bar ? 18 : 16;
+  switch (id) {
+    case "select":
+      return <SelectPointerIcon size={bar ? 16 : 17} />;
+    case "pen":
+      return <Icons.paintBrush size={16} />;
+    case "highlighter":
+      return <Icons.highlighter size={base} />;
+    case "line":
+      return <LineIcon size={18} />;
+    case "arrow":
+      return <ArrowToolIcon size={18} />;
+    case "rectangle":
+      return <Icons.square size={base} />;
+    case "oval":
+      return <Icons.circle size={base} />;
+    case "text":
+      return <Icons.text size={base} />;
+    case "laser":
+      return <LaserIcon size={18} />;
+    case "eraser":
+      return <Icons.eraser size={base} />;
+    default:
+      return <Icons.paintBrush size={16} />;
+  }
+}
+
+export function SubmenuDot() {
+  return <span className="toolbar__submenu-dot" aria-hidden="true" />;
+}
+
+// Hover, right-click and the anchor key of a tool that has a popover.
+export function useAnchorProps(def: ToolDef) {
+  const { submenus } = useToolbarView();
+  if (def.submenuKey === null) {
+    return {};
+  }
+  const anchor = def.id as "line" | "arrow" | "rectangle" | "oval" | "text";
+  return { "data-anchor": anchor, ...submenus.anchorHandlers(def.submenuKey, anchor) };
+}
+
+export function Swatch({
+  index,
+  className,
+  size,
+  children,
+}: {
+  index: number;
+  className?: string;
+  size?: number;
+  children?: ReactNode;
+}) {
+  const { p, tips, submenus } = useToolbarView();
+  const input = useRef<HTMLInputElement>(null);
+  const title = colorTitle(tips, index);
+  if (index === 0) {
+    return (
+      <button
+        type="button"
+        className={`toolbar__swatch toolbar__swatch--rainbow ${className ?? ""}`}
+        title={title}
+        aria-label={title}
+        data-anchor="rainbow"
+        onClick={() => p.handleChangeColor(0)}
+        {...submenus.anchorHandlers("rainbow", "rainbow")}
+      >
+        <RainbowSwatchIcon size={size ?? 22} />
+        {children}
+        <SubmenuDot />
+      </button>
+    );
+  }
+  const color = swatchColor(index, p.customColors);
+  const onPick = (value: string) => p.handleChangeCustomColor(index, value);
+  return (
+    <button
+      type="button"
+      className={`toolbar__swatch ${paletteNameOf(index)} ${className ?? ""}`}
+      style={{ backgroundColor: color } as CSSProperties}
+      title={title}
+      aria-label={title}
+      onClick={() => p.handleChangeColor(index)}
+      onDoubleClick={() => {
+        const el = input.current;
+        if (el !== null) {
+          el.value = color.toLowerCase();
+          el.click();
+        }
+      }}
+    >
+      {children}
+      <input
+        ref={input}
+        type="color"
+        className="toolbar__color-input"
+        tabIndex={-1}
+        aria-hidden="true"
+        defaultValue={color.toLowerCase()}
+        // React's change event fires for every intermediate input of the
+        // chooser as well as for its final choice.
+        onChange={(event) => onPick(event.currentTarget.value)}
+      />
+    </button>
+  );
+}
+
+export function StrokeRange({ className }: { className?: string }) {
+  const { width, maxStroke, fill, changeWidth, tips } = useToolbarView();
+  return (
+    <input
+      type="range"
+      className={className ?? "toolbar__stroke-range"}
+      min={1}
+      max={maxStroke}
+      step={1}
+      value={width}
+      title={strokeTitle(tips, width)}
+      aria-label={strokeTitle(tips, width)}
+      style={{ "--stroke-fill": `${fill}%` } as CSSProperties}
+      onChange={(event) => changeWidth(Number(event.currentTarget.value))}
+    />
+  );
+}
+
+export type ActionName =
+  "undo" | "redo" | "clear" | "whiteboard" | "screenshot" | "settings" | "close";
+
+// The actions a layout offers, in order; undo, redo, clear and whiteboard
+// only when the root gives their handler.
+export function useActions(names: readonly ActionName[]) {
+  const { p, t } = useToolbarView();
+  const Icons = p.Icons;
+  const all = {
+    undo: p.handleUndo && {
+      title: t("tool.undo"),
+      Icon: Icons.undo,
+      onClick: p.handleUndo,
+      disabled: !p.canUndo,
+    },
+    redo: p.handleRedo && {
+      title: t("tool.redo"),
+      Icon: Icons.redo,
+      onClick: p.handleRedo,
+      disabled: !p.canRedo,
+    },
+    clear: p.handleReset && { title: t("tool.clear"), Icon: Icons.trash, onClick: p.handleReset },
+    whiteboard: p.handleToggleWhiteboard && {
+      title: t("tool.whiteboard"),
+      Icon: Icons.easel,
+      onClick: p.handleToggleWhiteboard,
+      active: p.showWhiteboard,
+    },
+    screenshot: { title: t("tool.screenshot"), Icon: Icons.camera, onClick: p.invokeScreenshot },
+    settings: {
+      title: t("tool.settings"),
+      Icon: Icons.gear,
+      onClick: () => void p.invokeOpenSettings(),
+    },
+    close: {
+      title: t("tool.close"),
+      Icon: Icons.closeCircle,
+      onClick: () => void p.handleCloseToolBar(),
+      close: true,
+    },
+  };
+  return names.flatMap((name) => {
+    const action = all[name];
+    return action ? [{ name, disabled: false, active: false, close: false, ...action }] : [];
+  });
+}
