@@ -2,20 +2,15 @@
 // tooltip texts, stroke widths and presets, the wheel's ring and the theme's
 // colours. The components only read these.
 import { formatAccelerator } from "../../shared/plan";
-import type { TranslationKey, Translator } from "../../shared/telemetry";
+import {
+  TOOL_IDS,
+  type ToolId,
+  type TranslationKey,
+  type Translator,
+} from "../../shared/telemetry";
 import { COLOR_PALETTE, WIDTH_TABLE, WHITE_COLOR_NAME } from "../engine";
 
-export type ToolId =
-  | "select"
-  | "pen"
-  | "highlighter"
-  | "line"
-  | "arrow"
-  | "rectangle"
-  | "oval"
-  | "text"
-  | "laser"
-  | "eraser";
+export type { ToolId };
 
 export type PopoverKey = "text" | "arrow" | "line" | "shape" | "rainbow";
 export type AnchorKey = "text" | "arrow" | "line" | "rectangle" | "oval" | "rainbow";
@@ -32,18 +27,24 @@ function tool(id: ToolId, labelKey: TranslationKey, submenuKey: PopoverKey | nul
   return { id, itemKey: `tool_${id}`, labelKey, submenuKey };
 }
 
-export const TOOL_TABLE: readonly ToolDef[] = [
-  tool("select", "tool.select", null),
-  tool("pen", "tool.pen", null),
-  tool("highlighter", "tool.highlighter", null),
-  tool("line", "tool.line", "line"),
-  tool("arrow", "tool.arrow", "arrow"),
-  tool("rectangle", "tool.rectangle", "shape"),
-  tool("oval", "tool.circle", "shape"),
-  tool("text", "tool.text", "text"),
-  tool("laser", "tool.laser", null),
-  tool("eraser", "tool.eraser", null),
-];
+// Each tool's submenu; the tools come in the native side's toolbar order.
+const SUBMENUS: Readonly<Record<ToolId, PopoverKey | null>> = {
+  select: null,
+  pen: null,
+  highlighter: null,
+  line: "line",
+  arrow: "arrow",
+  rectangle: "shape",
+  oval: "shape",
+  text: "text",
+  laser: null,
+  eraser: null,
+};
+
+// The oval is labelled as the circle.
+export const TOOL_TABLE: readonly ToolDef[] = TOOL_IDS.map((id) =>
+  tool(id, id === "oval" ? "tool.circle" : (`tool.${id}` as const), SUBMENUS[id]),
+);
 
 // The two tool groups of the bar and column layouts.
 export const DRAWING_TOOLS = TOOL_TABLE.slice(0, 8);
