@@ -147,3 +147,27 @@ describe("the drawn sizes of the tab-specific controls", () => {
     await page.page.close();
   });
 });
+
+describe("the brutalism theme's controls", () => {
+  it("have 2 px borders and square corners", async () => {
+    const page = await openPage(browser.context, `${baseUrl}settings.html`, {
+      answers: {
+        get_configuration: { ...SETTINGS, theme: "brutalism", initial_settings_tab: "shortcuts" },
+      },
+    });
+    await page.page.setViewportSize({ width: 700, height: 760 });
+    await waitForBoot(page, "settings");
+    const edges = await page.page.evaluate(() =>
+      [".button", ".selectbar", ".record-block", ".hotkey-pill .key", ".settings-chip"].map(
+        (selector) => {
+          const style = getComputedStyle(document.querySelector(selector)!);
+          return [selector, style.borderTopWidth, style.borderTopLeftRadius];
+        },
+      ),
+    );
+    for (const [selector, width, radius] of edges) {
+      expect([width, radius], selector).toEqual(["2px", "0px"]);
+    }
+    await page.page.close();
+  });
+});
