@@ -128,13 +128,24 @@ describe('the settings page in the program', () => {
       return app.eval('settings', 'window.__pointerSeen');
     });
     await xdotool('mousedown', '1');
+    // The move begins once the page's word reaches the native side, which on
+    // a busy machine comes after the first motions: keep the button down and
+    // creep until the window starts to follow, then drag it the full way.
+    let crept = 0;
+    await waitFor('the window to start following the pointer', async () => {
+      crept += 1;
+      await xdotool('mousemove', '--sync', String(x + crept * 2), String(y + crept));
+      const now = await app.window('settings');
+      return now.x !== before.x || now.y !== before.y;
+    });
+    const from = await app.window('settings');
     for (let step = 1; step <= 8; step += 1) {
-      await xdotool('mousemove', '--sync', String(x + step * 15), String(y + step * 10));
+      await xdotool('mousemove', '--sync', String(x + crept * 2 + step * 15), String(y + crept + step * 10));
     }
     await xdotool('mouseup', '1');
     await waitFor('the window to follow the drag', async () => {
       const after = await app.window('settings');
-      return after.x - before.x >= 100 && after.y - before.y >= 60;
+      return after.x - from.x >= 100 && after.y - from.y >= 60;
     });
   });
 });
