@@ -58,6 +58,11 @@ struct WindowAttributes {
   bool always_on_top = false;
   bool skip_taskbar = false;
   bool shadow = true;
+  // Transparent windows on a compositor without a GPU: composite only the
+  // regions that changed. Cheap for the overlay's strokes; a mostly opaque
+  // page turns it off, because WebKit then drops what lies outside a small
+  // update (a hovered button leaves the rest of the window see-through).
+  bool damage_only_compositing = true;
   // A JSON object the page reads as window.__VELLUMIO__.pageData (frozen);
   // empty: an empty object. Facts the page needs before it can call any
   // command, such as where the settings file lives.

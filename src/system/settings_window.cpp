@@ -52,6 +52,8 @@ platform::WindowAttributes settings_window_attributes() {
   window.transparent = true;
   window.decorations = false;
   window.shadow = false;
+  // Its hover effects and transitions are small updates of an opaque page.
+  window.damage_only_compositing = false;
   window.close_action = platform::WindowAttributes::CloseAction::Destroy;
   return window;
 }

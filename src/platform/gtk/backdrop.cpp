@@ -179,8 +179,12 @@ struct Backdrop::Pending {
   guint timeout = 0;
 };
 
-Backdrop::Backdrop(WebKitWebView* view, BackdropHooks hooks)
-    : view_(view), hooks_(std::move(hooks)), forced_(forced_rendering_path()), hardware_gl_(hardware_gl_present()) {
+Backdrop::Backdrop(WebKitWebView* view, BackdropHooks hooks, bool damage_only_compositing)
+    : view_(view),
+      hooks_(std::move(hooks)),
+      forced_(forced_rendering_path()),
+      hardware_gl_(hardware_gl_present()),
+      damage_only_compositing_(damage_only_compositing) {
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   watch_id_ = CompositorWatch::instance().subscribe([this](bool) { on_compositor_changed(); });
   apply_choice();
@@ -196,14 +200,15 @@ Backdrop::~Backdrop() {
 
 namespace {
 
-void set_policy(WebKitSettings* settings, const RenderingChoice& choice) {
+void set_policy(WebKitSettings* settings, const RenderingChoice& choice, bool damage_only_compositing) {
   const auto policy = choice.path == RenderingPath::Software ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
                                                              : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
   // Feature identifiers WebKit renamed or dropped are skipped: the program
   // still draws, only more slowly.
+  const bool damage_only = choice.cpu_raster && damage_only_compositing;
   apply_feature_choices(settings, {{"CanvasUsesAcceleratedDrawing", !choice.cpu_raster},
                                    {"AcceleratedDrawing", !choice.cpu_raster},
-                                   {"UseDamagingInformationForCompositing", choice.cpu_raster}});
+                                   {"UseDamagingInformationForCompositing", damage_only}});
   apply_feature_experiments(settings);
   // Setting an unchanged policy still makes WebKit redo the page's layers.
   if (webkit_settings_get_hardware_acceleration_policy(settings) != policy) {
@@ -213,14 +218,15 @@ void set_policy(WebKitSettings* settings, const RenderingChoice& choice) {
 
 }  // namespace
 
-void Backdrop::choose_initial_path(WebKitSettings* settings) {
+void Backdrop::choose_initial_path(WebKitSettings* settings, bool damage_only_compositing) {
   set_policy(settings,
-             choose_rendering(CompositorWatch::instance().composited(), hardware_gl_present(), forced_rendering_path()));
+             choose_rendering(CompositorWatch::instance().composited(), hardware_gl_present(), forced_rendering_path()),
+             damage_only_compositing);
 }
 
 void Backdrop::apply_choice() {
   choice_ = choose_rendering(CompositorWatch::instance().composited(), hardware_gl_, forced_);
-  set_policy(webkit_web_view_get_settings(view_), choice_);
+  set_policy(webkit_web_view_get_settings(view_), choice_, damage_only_compositing_);
   announce(choice_.backdrop);
 }
 

@@ -48,8 +48,8 @@ class Backdrop {
   // The path a new view starts on, set before the view exists: WebKit's web
   // process crashed when a second view joined it after the first view's
   // path was changed between its construction and its first load.
-  static void choose_initial_path(WebKitSettings* settings);
-  Backdrop(WebKitWebView* view, BackdropHooks hooks);
+  static void choose_initial_path(WebKitSettings* settings, bool damage_only_compositing);
+  Backdrop(WebKitWebView* view, BackdropHooks hooks, bool damage_only_compositing);
   ~Backdrop();
   Backdrop(const Backdrop&) = delete;
   Backdrop& operator=(const Backdrop&) = delete;
@@ -78,6 +78,7 @@ class Backdrop {
   RenderingChoice choice_;
   std::optional<RenderingPath> forced_;
   bool hardware_gl_ = false;
+  bool damage_only_compositing_ = true;
   bool page_loaded_ = false;
   int watch_id_ = 0;
   std::string published_;  // the address of this window's current capture

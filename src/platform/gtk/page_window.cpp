@@ -63,7 +63,7 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
   // window's label without asking.
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   WebKitSettings* settings = new_web_view_settings(spec.transparent);
-  if (spec.transparent) Backdrop::choose_initial_path(settings);
+  if (spec.transparent) Backdrop::choose_initial_path(settings, spec.damage_only_compositing);
   // A related view shares its web process: one process for all windows
   // instead of one each.
   GtkWidget* view_widget =
@@ -106,7 +106,8 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
     self->backdrop_ = std::make_unique<Backdrop>(
         self->view_, BackdropHooks{raw->hooks_.capture_screen, [raw] { return raw->outer_rect(); },
                                    [raw] { raw->show_now(); }, [raw] { gtk_widget_hide(raw->window_); },
-                                   [raw] { return raw->visible(); }});
+                                   [raw] { return raw->visible(); }},
+        spec.damage_only_compositing);
   }
 
   gtk_window_set_default_size(gtk_window, spec.width, spec.height);
