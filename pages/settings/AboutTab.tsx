@@ -177,7 +177,11 @@ export function AboutTab(props: AboutTabProps) {
         >
           <Scroll size={16} />
           <span>{t("about.licenses")}</span>
-          <CaretRight size={14} className={showLicenses ? "about-chevron open" : "about-chevron"} />
+          <CaretRight
+            size={14}
+            weight="bold"
+            className={showLicenses ? "about-chevron open" : "about-chevron"}
+          />
         </button>
         {showLicenses && (
           <div className="about-licenses-panel">

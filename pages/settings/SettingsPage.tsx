@@ -53,8 +53,11 @@ export function SettingsPage(configuration: SettingsRecord) {
   const t = useMemo(() => createTranslator(language), [language]);
   const isMac = window.electronAPI?.isMac === true;
 
-  const update = useCallback((patch: Partial<PageValues>) => {
-    setValues((current) => ({ ...current, ...patch }));
+  const update = useCallback<TabProps["update"]>((patch) => {
+    setValues((current) => ({
+      ...current,
+      ...(typeof patch === "function" ? patch(current) : patch),
+    }));
   }, []);
 
   useEffect(() => {

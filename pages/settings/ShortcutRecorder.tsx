@@ -84,7 +84,6 @@ export function ShortcutRecorder(props: ShortcutRecorderProps) {
     async (list: string[]) => {
       const {
         check,
-        change,
         compact: isCompact = false,
         labels: texts = DEFAULT_RECORDER_LABELS,
       } = latest.current;
@@ -104,7 +103,8 @@ export function ShortcutRecorder(props: ShortcutRecorderProps) {
           return;
         }
         if (accepted) {
-          change(text);
+          // The row as it is now: it may have rendered again during the check.
+          latest.current.change(text);
           setError("");
         } else {
           setError(texts.unavailable);

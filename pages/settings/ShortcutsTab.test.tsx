@@ -84,6 +84,30 @@ describe("the binding rows", () => {
     expect(within(clear).queryByTitle("Remove shortcut")).toBeNull();
   });
 
+  it("a change made in another row while a check is out survives the accepted text", async () => {
+    let answer: (accepted: boolean) => void = () => undefined;
+    await openShortcuts({}, (shell) =>
+      shell.answers.set(
+        "can_register_shortcut",
+        new Promise<boolean>((resolve) => {
+          answer = resolve;
+        }),
+      ),
+    );
+    const toolbar = row("Show/Hide Toolbar");
+    fireEvent.click(toolbar.querySelector(".record-block")!);
+    fireEvent.keyDown(document.activeElement!, { code: "KeyJ", key: "j", ctrlKey: true });
+    fireEvent.keyUp(document.activeElement!, { code: "KeyJ", key: "j" });
+    await wait(250);
+    fireEvent.click(within(row("Show/Hide Whiteboard")).getByTitle("Remove shortcut"));
+    await act(async () => {
+      answer(true);
+      await settle();
+    });
+    expect(keysOf(row("Show/Hide Toolbar"))).toEqual(["Ctrl", "J"]);
+    expect(within(row("Show/Hide Whiteboard")).getByText("Record shortcut")).toBeTruthy();
+  });
+
   it("leaving the tab mid-recording stores nothing and frees the keyboard", async () => {
     const { sent } = await openShortcuts({}, (shell) =>
       shell.answers.set("can_register_shortcut", true),

@@ -96,10 +96,12 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
     [t],
   );
 
+  // Functional: an accepted text arrives after a wait, during which other
+  // rows may have changed.
   const setBinding = (key: ShortcutKey, accelerator: string) => {
-    update({
-      shortcuts: { ...values.shortcuts, [key]: { ...values.shortcuts[key], accelerator } },
-    });
+    update((current) => ({
+      shortcuts: { ...current.shortcuts, [key]: { ...current.shortcuts[key], accelerator } },
+    }));
   };
 
   const applyItemsAnswer = (answer: unknown) => {
@@ -134,14 +136,19 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
         showToast(RESET_FAILED, "error");
         return;
       }
-      const shortcuts = { ...values.shortcuts };
-      for (const key of SHORTCUT_KEYS) {
-        const value = answer[key];
-        shortcuts[key] = { ...shortcuts[key], accelerator: typeof value === "string" ? value : "" };
-      }
-      update({
-        shortcuts,
-        toolbarItems: isObject(answer.toolbar_items) ? answer.toolbar_items : {},
+      update((current) => {
+        const shortcuts = { ...current.shortcuts };
+        for (const key of SHORTCUT_KEYS) {
+          const value = answer[key];
+          shortcuts[key] = {
+            ...shortcuts[key],
+            accelerator: typeof value === "string" ? value : "",
+          };
+        }
+        return {
+          shortcuts,
+          toolbarItems: isObject(answer.toolbar_items) ? answer.toolbar_items : {},
+        };
       });
       await api.resetCustomColors();
       showToast(t("settings.toast.resetAllSuccess"));

@@ -6,8 +6,9 @@ import type { ShowToast } from "./useToast";
 export interface TabProps {
   t: Translator;
   values: PageValues;
-  // Changes page values at once; commands are sent by the caller.
-  update: (patch: Partial<PageValues>) => void;
+  // Changes page values at once; commands are sent by the caller. A function
+  // reads the values as they are then, for changes that land after a wait.
+  update: (patch: Partial<PageValues> | ((current: PageValues) => Partial<PageValues>)) => void;
   // The boot configuration: defaults and bounds for the page's whole life.
   configuration: SettingsRecord;
   showToast: ShowToast;

@@ -5,7 +5,10 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { App, makeHome, waitFor, run } from './harness.mjs';
+import { mkdtemp, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { App, makeHome, waitFor, run, xScreenshot } from './harness.mjs';
 
 const ENGLISH = { LANGUAGE: undefined, LC_ALL: undefined, LC_MESSAGES: undefined, LANG: 'en_US.UTF-8' };
 
@@ -128,13 +131,85 @@ describe('the settings page in the program', () => {
       return app.eval('settings', 'window.__pointerSeen');
     });
     await xdotool('mousedown', '1');
+    // The move begins once the page's word reaches the native side, which on
+    // a busy machine comes after the first motions: keep the button down and
+    // creep until the window starts to follow, then drag it the full way.
+    let crept = 0;
+    await waitFor('the window to start following the pointer', async () => {
+      crept += 1;
+      await xdotool('mousemove', '--sync', String(x + crept * 2), String(y + crept));
+      const now = await app.window('settings');
+      return now.x !== before.x || now.y !== before.y;
+    });
+    const from = await app.window('settings');
     for (let step = 1; step <= 8; step += 1) {
-      await xdotool('mousemove', '--sync', String(x + step * 15), String(y + step * 10));
+      await xdotool('mousemove', '--sync', String(x + crept * 2 + step * 15), String(y + crept + step * 10));
     }
     await xdotool('mouseup', '1');
     await waitFor('the window to follow the drag', async () => {
       const after = await app.window('settings');
-      return after.x - before.x >= 100 && after.y - before.y >= 60;
+      return after.x - from.x >= 100 && after.y - from.y >= 60;
     });
+  });
+});
+
+async function pixel(file, x, y) {
+  const { stdout } = await run('convert', [file, '-format', `%[fx:int(255*p{${x},${y}}.r)],%[fx:int(255*p{${x},${y}}.g)],%[fx:int(255*p{${x},${y}}.b)]`, 'info:']);
+  return stdout.trim().split(',').map(Number);
+}
+
+describe('the settings page under a compositor', () => {
+  let wm;
+  let compositor;
+  let home;
+  let app;
+  let shots;
+
+  before(async () => {
+    wm = await startOpenbox();
+    await run('xprop', ['-root', '-remove', '_XSETROOT_ID']);
+    await run('xprop', ['-root', '-remove', '_XROOTPMAP_ID']);
+    compositor = spawn('xcompmgr', [], { stdio: 'ignore' });
+    await waitFor('the compositor', async () => (await run('xdotool', ['search', '--name', '^xcompmgr$'])).stdout.trim() !== '');
+    home = await makeHome();
+    shots = await mkdtemp(path.join(os.tmpdir(), 'vellumio-settings-shots-'));
+    app = await new App(home, { env: ENGLISH }).connect();
+    await app.waitForBoot('main', 'app');
+  });
+  after(async () => {
+    await app?.stop();
+    compositor?.kill();
+    await home?.dispose();
+    if (shots) await rm(shots, { recursive: true, force: true });
+    await wm?.stop();
+  });
+
+  test('a small update, such as a hovered button, leaves the rest of the window drawn', async () => {
+    await app.eval('main', 'window.electronAPI.invokeOpenSettings(); return true;');
+    await app.waitForBoot('settings', 'settings');
+    await waitFor('the settings window', () => visible(app, 'settings'));
+    await clickIn(app, '.settings-tab:nth-child(5)');
+    await clickIn(app, '.about-licenses-header');
+    await waitFor('the chevron to finish turning', () =>
+      app.eval('settings', 'document.getAnimations().every((a) => a.playState !== "running")'));
+    const win = await app.window('settings');
+    const button = JSON.parse(await app.eval('settings', `const r = document.querySelector('.about-updates .button').getBoundingClientRect();
+      return JSON.stringify([Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]);`));
+    await xdotool('mousemove', '--sync', String(win.x + button[0]), String(win.y + button[1]));
+    // The dark title bar's colour where no text is, once the screen settles.
+    let shot = 0;
+    let last = '';
+    await waitFor('the screen to settle with the title bar drawn', async () => {
+      shot += 1;
+      const file = path.join(shots, `shot-${shot}.png`);
+      assert.equal((await xScreenshot(file)).code, 0);
+      const colours = JSON.stringify([await pixel(file, win.x + 300, win.y + 20), await pixel(file, win.x + 12, win.y + 400)]);
+      const settled = colours === last;
+      last = colours;
+      return settled && shot > 3;
+    });
+    const [titleBar, content] = JSON.parse(last);
+    assert.deepEqual(titleBar, [30, 30, 30], 'the title bar is drawn');
+    assert.deepEqual(content, [30, 30, 30], 'the margin beside the cards is drawn');
   });
 });

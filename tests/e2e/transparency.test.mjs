@@ -196,6 +196,30 @@ const CASES = [
     },
   })),
   {
+    // A repaint of a small part of the page (a popover under the toolbar)
+    // must not blank the rest of the window until the next repaint there.
+    name: 'ink stays on the screen while the toolbar opens a popover',
+    async run(s) {
+      await s.choose('2');
+      const before = await s.cleanScreen(STROKE_REGION);
+      await drawStroke();
+      await s.inkShown('the stroke on the screen', before, STROKE_REGION);
+      const win = await s.app.window('main');
+      const arrow = await s.app.eval(
+        'main',
+        `const r = document.querySelector('#toolbar button[title^="Arrow"]')?.getBoundingClientRect();
+         return r ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;`,
+      );
+      assert.ok(arrow, 'the toolbar shows its arrow button');
+      await xdotool('mousemove', String(Math.round(win.x + arrow.x)), String(Math.round(win.y + arrow.y)));
+      await waitFor('the arrow popover', () => s.app.eval('main', "document.querySelector('.toolbar__submenu.is-open') !== null"));
+      const shown = await s.settled(STROKE_REGION);
+      assert.ok((await differingPixels(before, shown, STROKE_REGION)) > 100, 'the stroke went off the screen when the popover opened');
+      await xdotool('mousemove', ...REST);
+      await s.cleanScreen(STROKE_REGION);
+    },
+  },
+  {
     name: 'a shape preview made smaller before release leaves nothing where it was larger',
     async run(s) {
       // Inside the large rectangle, away from the final one and its handles.

@@ -59,6 +59,10 @@ describe.each(["dark", "light"])("the settings page in the %s theme", (theme) =>
         await page.page.locator(".about-updates .button").click();
         await page.page.locator(".about-licenses-header").click();
       }
+      // A picture taken mid-transition shows a half-turned chevron.
+      await page.page.waitForFunction(() =>
+        document.getAnimations().every((animation) => animation.playState !== "running"),
+      );
       const layout = await page.page.evaluate(() => {
         const content = document.querySelector(".settings-content-wrapper")!;
         const container = document.querySelector(".settings-container")!;
@@ -112,6 +116,58 @@ describe.each([
       ),
     ).toBe(background);
     await saveScreenshot(page.page, `settings-${theme}-en-shortcuts`);
+    await page.page.close();
+  });
+});
+
+describe("the drawn sizes of the tab-specific controls", () => {
+  it("match the page's look on the shortcuts and appearance tabs", async () => {
+    const page = await openPage(browser.context, `${baseUrl}settings.html`, {
+      answers: { get_configuration: { ...SETTINGS, initial_settings_tab: "shortcuts" } },
+    });
+    await page.page.setViewportSize({ width: 700, height: 760 });
+    await waitForBoot(page, "settings");
+    const box = (selector: string) =>
+      page.page.evaluate((query) => {
+        const rect = document.querySelector(query)!.getBoundingClientRect();
+        return [rect.width, rect.height];
+      }, selector);
+    // Every recorder, the toolbar items' too, is at least 140 px wide.
+    const [toolRecorder] = await box(".toolbar-item .shortcut-recorder");
+    expect(toolRecorder).toBeGreaterThanOrEqual(140);
+    await page.page.locator(".settings-tab").first().click();
+    for (const selector of [
+      ".settings-orientation-preview--horizontal .mini-dot",
+      ".settings-orientation-preview--wheel .mini-dot",
+    ]) {
+      expect(await box(selector), selector).toEqual([3, 3]);
+    }
+    const [centre] = await box(".settings-orientation-preview--wheel .mini-dots");
+    expect(centre).toBe(10);
+    await page.page.close();
+  });
+});
+
+describe("the brutalism theme's controls", () => {
+  it("have 2 px borders and square corners", async () => {
+    const page = await openPage(browser.context, `${baseUrl}settings.html`, {
+      answers: {
+        get_configuration: { ...SETTINGS, theme: "brutalism", initial_settings_tab: "shortcuts" },
+      },
+    });
+    await page.page.setViewportSize({ width: 700, height: 760 });
+    await waitForBoot(page, "settings");
+    const edges = await page.page.evaluate(() =>
+      [".button", ".selectbar", ".record-block", ".hotkey-pill .key", ".settings-chip"].map(
+        (selector) => {
+          const style = getComputedStyle(document.querySelector(selector)!);
+          return [selector, style.borderTopWidth, style.borderTopLeftRadius];
+        },
+      ),
+    );
+    for (const [selector, width, radius] of edges) {
+      expect([width, radius], selector).toEqual(["2px", "0px"]);
+    }
     await page.page.close();
   });
 });

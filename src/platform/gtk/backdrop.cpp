@@ -200,10 +200,13 @@ void set_policy(WebKitSettings* settings, const RenderingChoice& choice) {
   const auto policy = choice.path == RenderingPath::Software ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
                                                              : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
   // Feature identifiers WebKit renamed or dropped are skipped: the program
-  // still draws, only more slowly.
+  // still draws, only more slowly. Damage-only compositing stays off: on a
+  // transparent window it shows only the last damaged part of the page and
+  // leaves the rest blank until something repaints it (ink vanished when a
+  // toolbar popover opened).
   apply_feature_choices(settings, {{"CanvasUsesAcceleratedDrawing", !choice.cpu_raster},
                                    {"AcceleratedDrawing", !choice.cpu_raster},
-                                   {"UseDamagingInformationForCompositing", choice.cpu_raster}});
+                                   {"UseDamagingInformationForCompositing", false}});
   apply_feature_experiments(settings);
   // Setting an unchanged policy still makes WebKit redo the page's layers.
   if (webkit_settings_get_hardware_acceleration_policy(settings) != policy) {
