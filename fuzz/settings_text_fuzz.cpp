@@ -24,8 +24,9 @@ const std::filesystem::path& settings_file() {
     // A memory-backed folder when there is one: a file write per input on a
     // real disk would halve the rate.
     std::error_code error;
-    auto base = std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
-                                                                 : std::filesystem::temp_directory_path();
+    auto base = std::filesystem::is_directory("/dev/shm", error)
+                    ? std::filesystem::path("/dev/shm")
+                    : std::filesystem::temp_directory_path();
     auto folder = base / ("vellumio-fuzz-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     static const std::filesystem::path to_remove = folder;

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input itself, cut at its first line feed, as two version texts.
   const std::size_t cut = input.find('\n');
   const std::string_view first = input.substr(0, cut);
-  const std::string_view second = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+  const std::string_view second =
+      cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
   if (auto numbers = parse_version_numbers(first)) check(!numbers->empty());
   check(trim_unicode_white_space(first).size() <= first.size());
   check_comparison(first, second);

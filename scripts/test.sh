@@ -52,8 +52,9 @@ run_ctest() {
   done <<<"$lines"
 }
 
-step "native checks (folder layering)"
+step "native checks (folder layering, format)"
 if scripts/check-native-layers.sh; then add_counts 1 0; else add_counts 0 1; fi
+if scripts/check-format.sh; then add_counts 1 0; else add_counts 0 1; fi
 
 step "build (end-to-end configuration: program, unit tests, benchmarks)"
 if build e2e; then

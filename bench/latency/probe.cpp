@@ -53,8 +53,8 @@ class ScreenRect {
     const int screen = DefaultScreen(dpy);
     root_ = RootWindow(dpy, screen);
     if (XShmQueryExtension(dpy)) {
-      image_ = XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), ZPixmap, nullptr,
-                               &shm_, size, size);
+      image_ = XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), ZPixmap,
+                               nullptr, &shm_, size, size);
       if (image_) {
         shm_.shmid = shmget(IPC_PRIVATE, image_->bytes_per_line * image_->height, IPC_CREAT | 0600);
         shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
@@ -137,7 +137,8 @@ void button(Display* dpy, bool down) {
 
 // Polls the square at (x, y) until it differs from `before`; the time from
 // `sent` to that read, or -1 after `timeout` ms.
-double wait_change(ScreenRect& rect, int x, int y, const std::string& before, double sent, double timeout) {
+double wait_change(ScreenRect& rect, int x, int y, const std::string& before, double sent,
+                   double timeout) {
   while (true) {
     const double at = now_ms();
     if (rect.read(x, y) != before) return now_ms() - sent;
@@ -198,8 +199,8 @@ int latency(Display* dpy, const Args& args) {
     sleep_ms(gap);
   }
   button(dpy, false);
-  std::printf("{\"ready\":%s,\"ready_ms\":%.1f,\"samples\":%s,\"misses\":%d}\n", ready ? "true" : "false", ready_ms,
-              json_list(samples).c_str(), misses);
+  std::printf("{\"ready\":%s,\"ready_ms\":%.1f,\"samples\":%s,\"misses\":%d}\n",
+              ready ? "true" : "false", ready_ms, json_list(samples).c_str(), misses);
   return ready ? 0 : 1;
 }
 
@@ -293,7 +294,8 @@ std::vector<KeyCode> keycodes(Display* dpy, const std::string& keys) {
 
 void press_keys(Display* dpy, const std::vector<KeyCode>& codes) {
   for (KeyCode code : codes) XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-  for (auto it = codes.rbegin(); it != codes.rend(); ++it) XTestFakeKeyEvent(dpy, *it, False, CurrentTime);
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+    XTestFakeKeyEvent(dpy, *it, False, CurrentTime);
   XFlush(dpy);
 }
 
@@ -366,10 +368,11 @@ int toggle(Display* dpy, const Args& args) {
   if (!near_colour(ScreenRect::centre(rect.read(x, y), 1), ink)) {
     press_keys(dpy, codes);
     const double sent = now_ms();
-    while (now_ms() - sent < timeout && !near_colour(ScreenRect::centre(rect.read(x, y), 1), ink)) sleep_ms(1);
+    while (now_ms() - sent < timeout && !near_colour(ScreenRect::centre(rect.read(x, y), 1), ink))
+      sleep_ms(1);
   }
-  std::printf("{\"ink\":\"#%06lx\",\"hide\":%s,\"show\":%s,\"misses\":%d}\n", ink, json_list(hide).c_str(),
-              json_list(show).c_str(), misses);
+  std::printf("{\"ink\":\"#%06lx\",\"hide\":%s,\"show\":%s,\"misses\":%d}\n", ink,
+              json_list(hide).c_str(), json_list(show).c_str(), misses);
   return 0;
 }
 
@@ -377,7 +380,8 @@ int toggle(Display* dpy, const Args& args) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s latency|draw|strokes|toggle|release [--key value]...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s latency|draw|strokes|toggle|release [--key value]...\n",
+                 argv[0]);
     return 2;
   }
   Args args;
@@ -397,10 +401,14 @@ int main(int argc, char** argv) {
   }
   const std::string what = argv[1];
   int code = 2;
-  if (what == "latency") code = latency(dpy, args);
-  else if (what == "draw") code = draw(dpy, args);
-  else if (what == "strokes") code = strokes(dpy, args);
-  else if (what == "toggle") code = toggle(dpy, args);
+  if (what == "latency")
+    code = latency(dpy, args);
+  else if (what == "draw")
+    code = draw(dpy, args);
+  else if (what == "strokes")
+    code = strokes(dpy, args);
+  else if (what == "toggle")
+    code = toggle(dpy, args);
   else if (what == "release") {
     button(dpy, false);
     code = 0;

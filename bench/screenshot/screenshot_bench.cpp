@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
-#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -60,7 +60,8 @@ std::uintmax_t libpng_default_size(const Image& image, const fs::path& file) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-  const fs::path folder = fs::temp_directory_path() / ("vellumio-bench-shots-" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("vellumio-bench-shots-" + std::to_string(getpid()));
   fs::create_directories(folder);
   auto capture = vellumio::platform::gtk::make_screen_capture();
 
@@ -124,20 +125,25 @@ int main(int argc, char** argv) {
   const double m_ours = median(ours), m_zlib = median(zlib1);
   std::printf("screenshot %dx%d, %d rounds, %u cores\n", image.width, image.height, rounds,
               std::thread::hardware_concurrency());
-  std::printf("  capture+encode+write (ours)      median %8.1f ms   (CPU time of all its threads %.1f ms)\n", m_ours,
-              median(ours_cpu));
+  std::printf(
+      "  capture+encode+write (ours)      median %8.1f ms   (CPU time of all its threads %.1f "
+      "ms)\n",
+      m_ours, median(ours_cpu));
   std::printf("    of which capture alone         median %8.1f ms\n", median(capture_only));
-  std::printf("  zlib level 1 of the frame, 1 core median %8.1f ms   ours/zlib1 = %.2f\n", m_zlib, m_ours / m_zlib);
+  std::printf("  zlib level 1 of the frame, 1 core median %8.1f ms   ours/zlib1 = %.2f\n", m_zlib,
+              m_ours / m_zlib);
   std::printf("  our encoder alone, all strips    median %8.1f ms\n", median(all_strips));
   std::printf("  our encoder alone, one strip     median %8.1f ms\n", median(one_strip));
   if (!scrot.empty()) {
-    std::printf("  scrot (process, capture, write)  median %8.1f ms   ours/scrot = %.2f\n", median(scrot),
-                m_ours / median(scrot));
+    std::printf("  scrot (process, capture, write)  median %8.1f ms   ours/scrot = %.2f\n",
+                median(scrot), m_ours / median(scrot));
   } else {
     std::printf("  scrot: not run (missing or failed)\n");
   }
-  std::printf("  file size: ours %ju bytes, libpng defaults %ju (ours/libpng = %.2f), scrot %ju, zlib-1 raw %lu\n",
-              our_size, libpng_size, libpng_size ? double(our_size) / double(libpng_size) : 0.0, scrot_size,
-              static_cast<unsigned long>(zlib_size));
+  std::printf(
+      "  file size: ours %ju bytes, libpng defaults %ju (ours/libpng = %.2f), scrot %ju, zlib-1 "
+      "raw %lu\n",
+      our_size, libpng_size, libpng_size ? double(our_size) / double(libpng_size) : 0.0, scrot_size,
+      static_cast<unsigned long>(zlib_size));
   return 0;
 }

@@ -16,10 +16,12 @@ int main() {
   options.serve_page = [](const std::string& path) -> std::optional<platform::PageAnswer> {
     if (path != "/index.html") return std::nullopt;
     return platform::PageAnswer{
-        "<!doctype html><body>Hello<script>window.__VELLUMIO__.invoke('ready')</script>", "text/html",
-        std::nullopt};
+        "<!doctype html><body>Hello<script>window.__VELLUMIO__.invoke('ready')</script>",
+        "text/html", std::nullopt};
   };
-  options.on_page_call = [](platform::Shell&, platform::PageCall call) { call.responder->resolve("null"); };
+  options.on_page_call = [](platform::Shell&, platform::PageCall call) {
+    call.responder->resolve("null");
+  };
   options.setup = [](platform::Shell& shell) -> Status {
     platform::WindowAttributes spec;
     spec.label = "main";

@@ -138,7 +138,8 @@ std::optional<Sample> measure(const std::vector<std::string>& argv) {
   close(err_pipe[0]);
   fs::remove_all(home);
   if (sample.first_message_ms < 0) {
-    std::fprintf(stderr, "no first-message line from %s; its stderr:\n%s\n", argv[0].c_str(), err.c_str());
+    std::fprintf(stderr, "no first-message line from %s; its stderr:\n%s\n", argv[0].c_str(),
+                 err.c_str());
     return std::nullopt;
   }
   return sample;

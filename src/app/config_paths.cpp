@@ -16,7 +16,8 @@ fs::path resolve_config_dir(platform::SystemInfo& system) {
 
 fs::path settings_path_in(const fs::path& config_dir) { return config_dir / kSettingsFileName; }
 
-MigrationOutcome migrate_legacy_settings(const fs::path& config_dir, const fs::path& settings_path) {
+MigrationOutcome migrate_legacy_settings(const fs::path& config_dir,
+                                         const fs::path& settings_path) {
   std::error_code error;
   bool present = fs::exists(settings_path, error);
   // Only a definite "no such file" migrates; any other metadata error might

@@ -23,7 +23,7 @@ enum class MigrationOutcome {
   NotNeeded,  // settings.json exists, or its existence could not be told
   NoLegacy,   // no older file (or no parent folder to look in)
   Copied,
-  Failed,     // the copy failed; ignored by the caller
+  Failed,  // the copy failed; ignored by the caller
 };
 
 // Copies "<parent of config_dir>/br.korvane.vellumio.tessel/settings.json"

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app_identity.hpp"
-#include "page_assets/page_assets.hpp"
-#include "dispatch/page_call_router.hpp"
 #include "app/second_instance.hpp"
 #include "app/setup_app.hpp"
+#include "app/test_operations.hpp"
+#include "app_identity.hpp"
+#include "dispatch/page_call_router.hpp"
+#include "page_assets/page_assets.hpp"
 #include "support/sized_thread.hpp"
 #include "support/stderr_line.hpp"
-#include "app/test_operations.hpp"
 #include "system/global_shortcut.hpp"
 
 namespace vellumio {
@@ -42,7 +42,8 @@ constexpr bool kSanitizerBuild = false;
 
 void program_entry() { run_app(); }
 
-error_reporting::Options native_error_reporting_options(std::optional<std::string_view> dsn_override) {
+error_reporting::Options native_error_reporting_options(
+    std::optional<std::string_view> dsn_override) {
   error_reporting::Options options;
   options.dsn = dsn_override ? std::string(*dsn_override) : std::string(identity::kSentryDsn);
   options.release = identity::kRelease;
@@ -120,8 +121,7 @@ void run_app() {
     case SizedThreadOutcome::Kind::Threw:
       write_stderr_line("generated context failed during creation: ", built.message);
       exit_process(101);
-    case SizedThreadOutcome::Kind::Finished:
-      break;
+    case SizedThreadOutcome::Kind::Finished: break;
   }
   apply_generated_context(options, *context);
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/app_context.hpp"
 #include "error_reporting/error_reporting.hpp"
 #include "platform/shell.hpp"
+#include "state/app_context.hpp"
 
 namespace vellumio {
 
@@ -21,7 +21,8 @@ namespace vellumio {
 
 // DSN, release and environment of the native client. `dsn_override` (only
 // read in end-to-end builds) points reports at a local test server.
-error_reporting::Options native_error_reporting_options(std::optional<std::string_view> dsn_override);
+error_reporting::Options native_error_reporting_options(
+    std::optional<std::string_view> dsn_override);
 
 // Steps 2-4: identity, the single-instance callback, the set-up hook and the
 // page-call router. Serving pages and the icon come with the context.

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "app/api_base_url.hpp"
-#include "state/app_state.hpp"
 #include "app/config_paths.hpp"
 #include "error_reporting/error_reporting.hpp"
 #include "http/http_client.hpp"
 #include "settings/settings_file_access.hpp"
+#include "state/app_state.hpp"
 #include "system/global_shortcut.hpp"
 #include "system/main_window.hpp"
 #include "system/tray_menu.hpp"
@@ -63,10 +63,9 @@ Status setup_app(platform::Shell& shell) {
   if (!http_client) fatal_stop("failed to build the HTTP client: " + http_client.error());
 
   // 5-7: the shared state, registered before any window exists.
-  auto state = std::make_shared<AppState>(settings_path,
-                                          choose_api_base_url(read_api_base_url_variable()),
-                                          std::chrono::steady_clock::now(),
-                                          std::move(http_client).value());
+  auto state =
+      std::make_shared<AppState>(settings_path, choose_api_base_url(read_api_base_url_variable()),
+                                 std::chrono::steady_clock::now(), std::move(http_client).value());
   shell.state().manage(std::move(state));
 
   // 8-10: the overlay, over its monitor, shown and focused.

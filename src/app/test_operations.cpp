@@ -23,8 +23,9 @@ void add_program_test_operations([[maybe_unused]] platform::Shell& shell) {
       return make_error("shortcut: the member \"state\" must be \"pressed\" or \"released\"");
     }
     const std::string accelerator = message.value("shortcut", "");
-    on_global_shortcut(shell, accelerator,
-                       state == "pressed" ? platform::ShortcutState::Pressed : platform::ShortcutState::Released);
+    on_global_shortcut(
+        shell, accelerator,
+        state == "pressed" ? platform::ShortcutState::Pressed : platform::ShortcutState::Released);
     return std::string("null");
   });
 

@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/app_state.hpp"
 #include "channel/command_args.hpp"
 #include "platform/result.hpp"
 #include "platform/shell.hpp"
+#include "state/app_state.hpp"
 
 namespace vellumio {
 
@@ -32,9 +32,9 @@ class DeferredAnswer {
 
 struct CommandCall {
   platform::Shell& shell;
-  std::string_view name;             // the table's name
-  std::string label;                 // label of the calling window
-  std::shared_ptr<AppState> state;   // set exactly when the command takes it
+  std::string_view name;            // the table's name
+  std::string label;                // label of the calling window
+  std::shared_ptr<AppState> state;  // set exactly when the command takes it
   CommandArgs args;
   std::shared_ptr<platform::Responder> responder{};  // the page's answer channel
 

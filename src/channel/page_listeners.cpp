@@ -20,7 +20,8 @@ void PageListeners::record(const std::string& label, const std::string& event) {
   changed_.notify_all();
 }
 
-bool PageListeners::wait_for(const std::string& label, const std::string& event, std::chrono::milliseconds timeout) {
+bool PageListeners::wait_for(const std::string& label, const std::string& event,
+                             std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return heard_.count({label, event}) != 0; });
 }

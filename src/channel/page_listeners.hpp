@@ -26,7 +26,8 @@ class PageListeners {
   void record(const std::string& label, const std::string& event);
   // Any thread but the main one (whose calls would record it). True once a
   // page of `label` has listened for `event`; false when `timeout` passed.
-  bool wait_for(const std::string& label, const std::string& event, std::chrono::milliseconds timeout);
+  bool wait_for(const std::string& label, const std::string& event,
+                std::chrono::milliseconds timeout);
 
  private:
   std::mutex mutex_;

@@ -89,7 +89,8 @@ void hide_and_wait(const std::shared_ptr<Screenshot>& shot) {
     auto folder = resolve_screenshot_folder(shot->shell, *shot->state);
     if (!folder) return finish(shot, make_error(folder.error()));
     shot->folder = std::move(folder).value();
-    if (Status hidden = emit_to_main_window(shot->shell, event_names::kHideForScreenshot); !hidden) {
+    if (Status hidden = emit_to_main_window(shot->shell, event_names::kHideForScreenshot);
+        !hidden) {
       return finish(shot, make_error(hidden.error()));
     }
   } catch (const std::exception& e) {
@@ -101,8 +102,8 @@ void hide_and_wait(const std::shared_ptr<Screenshot>& shot) {
 }  // namespace
 
 Result<json> take_screenshot(CommandCall& call) {
-  auto shot =
-      std::make_shared<Screenshot>(Screenshot{call.shell, call.state, call.defer(), screenshot_turns(call.shell), {}});
+  auto shot = std::make_shared<Screenshot>(
+      Screenshot{call.shell, call.state, call.defer(), screenshot_turns(call.shell), {}});
   auto start = [shot] { hide_and_wait(shot); };
   if (shot->turns->turns.enter(start)) start();
   return json();

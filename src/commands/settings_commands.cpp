@@ -30,7 +30,8 @@ json one_member(const char* name, json value) {
 
 // The common shape of the single-setting setters.
 Result<json> store_and_refresh(CommandCall& call, const char* member, json value, json answer) {
-  auto done = update_settings_and_refresh(call.shell, *call.state, one_member(member, std::move(value)));
+  auto done =
+      update_settings_and_refresh(call.shell, *call.state, one_member(member, std::move(value)));
   if (!done) return make_error(done.error());
   return answer;
 }
@@ -61,34 +62,41 @@ Result<json> get_configuration(CommandCall& call) {
 }
 
 Result<json> set_settings(CommandCall& call) {
-  if (auto updated = update_settings(*call.state, call.args.json_value(command_args::kNewSettings)); !updated) {
+  if (auto updated = update_settings(*call.state, call.args.json_value(command_args::kNewSettings));
+      !updated) {
     return make_error(updated.error());
   }
   return json();
 }
 
 Result<json> set_show_drawing_border(CommandCall& call) {
-  return store_and_refresh(call, "show_drawing_border", call.args.boolean(command_args::kBoolValue), json());
+  return store_and_refresh(call, "show_drawing_border", call.args.boolean(command_args::kBoolValue),
+                           json());
 }
 
 Result<json> set_show_whiteboard(CommandCall& call) {
-  return store_and_refresh(call, "show_whiteboard", call.args.boolean(command_args::kBoolValue), json());
+  return store_and_refresh(call, "show_whiteboard", call.args.boolean(command_args::kBoolValue),
+                           json());
 }
 
 Result<json> set_whiteboard_style(CommandCall& call) {
-  return store_and_refresh(call, "whiteboard_style", call.args.text(command_args::kTextValue), json());
+  return store_and_refresh(call, "whiteboard_style", call.args.text(command_args::kTextValue),
+                           json());
 }
 
 Result<json> set_whiteboard_background_color(CommandCall& call) {
-  return store_and_refresh(call, "whiteboard_background_color", call.args.text(command_args::kTextValue), success());
+  return store_and_refresh(call, "whiteboard_background_color",
+                           call.args.text(command_args::kTextValue), success());
 }
 
 Result<json> set_whiteboard_pattern_color(CommandCall& call) {
-  return store_and_refresh(call, "whiteboard_pattern_color", call.args.text(command_args::kTextValue), success());
+  return store_and_refresh(call, "whiteboard_pattern_color",
+                           call.args.text(command_args::kTextValue), success());
 }
 
 Result<json> set_whiteboard_pattern_style(CommandCall& call) {
-  return store_and_refresh(call, "whiteboard_pattern_style", call.args.text(command_args::kTextValue), json());
+  return store_and_refresh(call, "whiteboard_pattern_style",
+                           call.args.text(command_args::kTextValue), json());
 }
 
 Result<json> set_toolbar_background_color(CommandCall& call) {
@@ -97,11 +105,13 @@ Result<json> set_toolbar_background_color(CommandCall& call) {
 }
 
 Result<json> set_toolbar_orientation(CommandCall& call) {
-  return store_and_refresh(call, "toolbar_orientation", call.args.text(command_args::kTextValue), json());
+  return store_and_refresh(call, "toolbar_orientation", call.args.text(command_args::kTextValue),
+                           json());
 }
 
 Result<json> set_magnetic_border(CommandCall& call) {
-  return store_and_refresh(call, "magnetic_border", call.args.boolean(command_args::kBoolValue), json());
+  return store_and_refresh(call, "magnetic_border", call.args.boolean(command_args::kBoolValue),
+                           json());
 }
 
 Result<json> set_theme(CommandCall& call) {
@@ -113,7 +123,8 @@ Result<json> set_language(CommandCall& call) {
 }
 
 Result<json> set_app_scale(CommandCall& call) {
-  return store_and_refresh(call, "app_scale", call.args.integer(command_args::kIntegerValue), json());
+  return store_and_refresh(call, "app_scale", call.args.integer(command_args::kIntegerValue),
+                           json());
 }
 
 Result<json> set_max_stroke_width(CommandCall& call) {

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/app_state.hpp"
 #include "channel/command_call.hpp"
 #include "platform/result.hpp"
 #include "platform/shell.hpp"
+#include "state/app_state.hpp"
 
 namespace vellumio::commands {
 

@@ -57,7 +57,8 @@ Result<json> can_register_shortcut(CommandCall& call) {
 
 Result<json> set_shortcut(CommandCall& call) {
   const std::string key = call.args.text(command_args::kShortcutKey);
-  const std::optional<std::string>& value = call.args.optional_text(command_args::kOptionalTextValue);
+  const std::optional<std::string>& value =
+      call.args.optional_text(command_args::kOptionalTextValue);
   auto saved = modify_settings(call.state->settings_path, [&](json& settings) -> Status {
     if (value) {
       settings[key] = stored_form_binding(*value);
@@ -67,7 +68,8 @@ Result<json> set_shortcut(CommandCall& call) {
     return {};
   });
   if (!saved) return make_error(saved.error());
-  if (auto refreshed = register_and_refresh(call.shell); !refreshed) return make_error(refreshed.error());
+  if (auto refreshed = register_and_refresh(call.shell); !refreshed)
+    return make_error(refreshed.error());
   return json{{"success", true}};
 }
 
@@ -81,15 +83,17 @@ Result<json> reset_shortcuts_tab(CommandCall& call) {
     return {};
   });
   if (!saved) return make_error(saved.error());
-  if (auto refreshed = register_and_refresh(call.shell); !refreshed) return make_error(refreshed.error());
+  if (auto refreshed = register_and_refresh(call.shell); !refreshed)
+    return make_error(refreshed.error());
 
   json answer = json::object();
   answer["success"] = true;
   const json& stored = saved.value();
   for (std::string_view name : kKeyBindings) {
     auto binding = stored.find(name);
-    answer[std::string(name)] =
-        binding != stored.end() && binding->is_string() ? page_form_binding(binding->get<std::string>()) : "";
+    answer[std::string(name)] = binding != stored.end() && binding->is_string()
+                                    ? page_form_binding(binding->get<std::string>())
+                                    : "";
   }
   auto items = stored.find("toolbar_items");
   answer["toolbar_items"] = items == stored.end() ? json() : *items;

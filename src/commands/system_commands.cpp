@@ -32,7 +32,9 @@ bool is_metric_name(const json& name) {
   if (!name.is_string()) return false;
   const auto& text = name.get_ref<const std::string&>();
   return !text.empty() && text.size() <= kMaxStartupMetricNameBytes &&
-         std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+         std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+         });
 }
 
 // The fields of `metric` worth keeping, or none when it is not a metric.
@@ -123,7 +125,8 @@ Result<json> startup_metric(CommandCall& call) {
   auto metrics = call.state->startup_metrics.lock();
   // Past the cap a page is reloading over and over; its later timings say
   // nothing the first ones did not.
-  if (!metrics.poisoned() && metrics->size() < kMaxStartupMetrics) metrics->push_back(std::move(*record));
+  if (!metrics.poisoned() && metrics->size() < kMaxStartupMetrics)
+    metrics->push_back(std::move(*record));
   return json();
 }
 

@@ -13,8 +13,7 @@
 namespace vellumio::commands {
 
 // The error text for a URL that open_external_url refuses.
-inline constexpr char kRefusedUrlText[] =
-    "only http, https, mailto and tel URLs can be opened";
+inline constexpr char kRefusedUrlText[] = "only http, https, mailto and tel URLs can be opened";
 
 // startup_metric keeps what the start-up timings are: a short snake_case
 // name, the page's clock and an optional request duration, and no more than
@@ -22,7 +21,8 @@ inline constexpr char kRefusedUrlText[] =
 inline constexpr std::size_t kMaxStartupMetrics = 64;
 inline constexpr std::size_t kMaxStartupMetricNameBytes = 64;
 inline constexpr char kMalformedMetricText[] =
-    "a start-up metric is an object with a short snake_case name and numeric timestampMs and requestDurationMs";
+    "a start-up metric is an object with a short snake_case name and numeric timestampMs and "
+    "requestDurationMs";
 
 // Whether `url` is an absolute http(s) URL with a host, or a mailto or tel
 // URL; the scheme is compared without regard to case. Anything else would

@@ -75,7 +75,8 @@ consteval bool every_handled_name_is_a_command() {
   }
   return true;
 }
-static_assert(every_handled_name_is_a_command(), "a handler is wired to a name outside the command table");
+static_assert(every_handled_name_is_a_command(),
+              "a handler is wired to a name outside the command table");
 
 }  // namespace
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "dispatch/command_handlers.hpp"
 #include "channel/command_table.hpp"
 #include "channel/shell_errors.hpp"
+#include "dispatch/command_handlers.hpp"
 #include "support/stderr_line.hpp"
 
 namespace vellumio {
@@ -52,8 +52,7 @@ Outcome run_guarded(platform::Shell& shell, const CommandEntry& entry, const std
   } catch (...) {
     what = "unknown exception";
   }
-  write_stderr_line("command raised an exception: ",
-                    std::string(entry.name) + ": " + what);
+  write_stderr_line("command raised an exception: ", std::string(entry.name) + ": " + what);
   return make_error(shell_errors::command_raised(entry.name, what));
 }
 

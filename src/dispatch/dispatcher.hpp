@@ -20,7 +20,6 @@ using HandlerLookup = std::function<CommandHandler(std::string_view name)>;
 bool dispatch_command(platform::Shell& shell, const platform::PageCall& call);
 
 // The same with another handler wiring (tests).
-bool dispatch_command(platform::Shell& shell, const platform::PageCall& call,
-                      HandlerLookup lookup);
+bool dispatch_command(platform::Shell& shell, const platform::PageCall& call, HandlerLookup lookup);
 
 }  // namespace vellumio

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "channel/shell_errors.hpp"
 #include "dispatch/builtin_commands.hpp"
 #include "dispatch/dispatcher.hpp"
 #include "dispatch/permission_grant.hpp"
-#include "channel/shell_errors.hpp"
 
 namespace vellumio {
 namespace {

@@ -21,7 +21,7 @@ namespace vellumio::error_reporting {
 
 namespace {
 
-constexpr unsigned kWatchdogSeconds = 6;  // longer than the crash send's own bound
+constexpr unsigned kWatchdogSeconds = 6;      // longer than the crash send's own bound
 constexpr size_t kAltStackSize = 512 * 1024;  // libcurl + TLS + JSON need far more than SIGSTKSZ
 
 std::atomic<pid_t> g_fatal_owner{0};
@@ -53,11 +53,8 @@ void on_fatal_signal(int signal, siginfo_t* info, void*) {
       if (auto report = g_signal_reporter.load()) report(signal, address);
       break;
     }
-    case FatalRole::kOtherThread:
-      await_fatal_end_elsewhere();
-      break;
-    case FatalRole::kRecursive:
-      break;
+    case FatalRole::kOtherThread: await_fatal_end_elsewhere(); break;
+    case FatalRole::kRecursive: break;
   }
   errno = saved_errno;
   restore_default_and_raise(signal);
@@ -65,7 +62,8 @@ void on_fatal_signal(int signal, siginfo_t* info, void*) {
 
 std::string demangle(const char* name) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                             std::free);
   return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
@@ -82,7 +80,8 @@ std::string demangle(const char* name) {
         what = e.what();
       } catch (...) {
       }
-      std::string line = stderr_line("terminate called after throwing an instance of '" + type + "'");
+      std::string line =
+          stderr_line("terminate called after throwing an instance of '" + type + "'");
       if (!what.empty()) line += stderr_line("  what():  " + what);
       write_stderr(line);
     } else {
@@ -132,22 +131,26 @@ std::string_view signal_description(int signal) {
 }
 
 EventInfo error_event(std::string_view message) {
-  return EventInfo{Level::kError, std::string(message), "Error", std::string(message), "generic", true};
+  return EventInfo{Level::kError, std::string(message), "Error", std::string(message), "generic",
+                   true};
 }
 
 EventInfo fatal_stop_event(std::string_view message) {
-  return EventInfo{Level::kFatal, std::string(message), "FatalStop", std::string(message), "fatal_stop", false};
+  return EventInfo{Level::kFatal,        std::string(message), "FatalStop",
+                   std::string(message), "fatal_stop",         false};
 }
 
 EventInfo signal_event(int signal, const void* fault_address) {
   std::string value(signal_description(signal));
   if (fault_address || signal == SIGSEGV || signal == SIGBUS) {
     char address[40];
-    std::snprintf(address, sizeof address, " at address 0x%zx", reinterpret_cast<std::uintptr_t>(fault_address));
+    std::snprintf(address, sizeof address, " at address 0x%zx",
+                  reinterpret_cast<std::uintptr_t>(fault_address));
     value += address;
   }
   std::string message = "Fatal signal " + std::string(signal_name(signal)) + " (" + value + ")";
-  return EventInfo{Level::kFatal, message, std::string(signal_name(signal)), value, "signalhandler", false};
+  return EventInfo{Level::kFatal, message,         std::string(signal_name(signal)),
+                   value,         "signalhandler", false};
 }
 
 EventInfo terminate_event(std::string_view exception_type, std::string_view what) {
@@ -158,7 +161,8 @@ EventInfo terminate_event(std::string_view exception_type, std::string_view what
   } else {
     message = what.empty() ? "uncaught exception of type " + type : std::string(what);
   }
-  return EventInfo{Level::kFatal, message, type, what.empty() ? message : std::string(what), "terminate", false};
+  return EventInfo{Level::kFatal, message, type, what.empty() ? message : std::string(what),
+                   "terminate",   false};
 }
 
 FatalRole claim_fatal_end() {
@@ -178,10 +182,12 @@ void install_signal_stack_for_this_thread() {
   thread_local SignalStack stack;
   if (stack.mapping) return;
   stack_t current{};
-  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;  // someone set one up
+  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
+    return;  // someone set one up
   size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   size_t total = kAltStackSize + page;
-  void* mapping = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* mapping = ::mmap(nullptr, total, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (mapping == MAP_FAILED) return;
   // A guard page below, so an overflow of the handler itself faults cleanly.
   ::mprotect(mapping, page, PROT_NONE);

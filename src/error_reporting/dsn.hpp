@@ -9,7 +9,7 @@
 namespace vellumio::error_reporting {
 
 struct Dsn {
-  std::string scheme;      // "http" or "https"
+  std::string scheme;  // "http" or "https"
   std::string public_key;
   std::string secret_key;  // legacy DSNs only; usually empty
   std::string host;        // as written, brackets kept for IPv6

@@ -37,7 +37,8 @@ std::mutex g_start_mutex;
 
 QueuedEvent make_event(const Client& client, const EventInfo& info) {
   std::string id = new_event_id();
-  std::string payload = to_wire_json(build_event(info, client.context, id, std::chrono::system_clock::now()));
+  std::string payload =
+      to_wire_json(build_event(info, client.context, id, std::chrono::system_clock::now()));
   return QueuedEvent{std::move(id), std::move(payload)};
 }
 
@@ -113,11 +114,8 @@ void fatal_stop(std::string_view message) {
         client->transport.flush(kEndFlush);
       }
       break;
-    case FatalRole::kOtherThread:
-      await_fatal_end_elsewhere();
-      break;
-    case FatalRole::kRecursive:
-      break;
+    case FatalRole::kOtherThread: await_fatal_end_elsewhere(); break;
+    case FatalRole::kRecursive: break;
   }
   // Our SIGABRT handler sees this thread already owns the fatal end and only
   // lets the signal through.

@@ -17,7 +17,8 @@ std::string new_event_id() {
     // No entropy yet (very early boot): ids must only be unique, not secret.
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
-    std::uint64_t mix = static_cast<std::uint64_t>(ts.tv_sec) * 1000000007ull ^ static_cast<std::uint64_t>(ts.tv_nsec);
+    std::uint64_t mix = static_cast<std::uint64_t>(ts.tv_sec) * 1000000007ull ^
+                        static_cast<std::uint64_t>(ts.tv_nsec);
     for (auto& b : bytes) {
       mix = mix * 6364136223846793005ull + 1442695040888963407ull;
       b = static_cast<unsigned char>(mix >> 56);
@@ -46,12 +47,13 @@ std::string rfc3339_utc(std::chrono::system_clock::time_point when) {
   tm parts{};
   ::gmtime_r(&secs, &parts);
   char text[80];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", parts.tm_year + 1900,
+                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
   return text;
 }
 
-nlohmann::json build_event(const EventInfo& info, const EventContext& context, std::string_view event_id,
+nlohmann::json build_event(const EventInfo& info, const EventContext& context,
+                           std::string_view event_id,
                            std::chrono::system_clock::time_point timestamp) {
   nlohmann::json exception = {
       {"type", info.exception_type},
@@ -82,8 +84,8 @@ std::string to_wire_json(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string build_envelope(std::string_view event_id, std::string_view event_payload, std::string_view dsn,
-                           std::chrono::system_clock::time_point sent_at) {
+std::string build_envelope(std::string_view event_id, std::string_view event_payload,
+                           std::string_view dsn, std::chrono::system_clock::time_point sent_at) {
   nlohmann::json header = {{"event_id", event_id}, {"sent_at", rfc3339_utc(sent_at)}, {"dsn", dsn}};
   nlohmann::json item = {{"type", "event"}, {"length", event_payload.size()}};
   std::string out = to_wire_json(header);

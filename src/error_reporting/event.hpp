@@ -15,11 +15,11 @@ enum class Level { kError, kFatal };
 // What happened.
 struct EventInfo {
   Level level = Level::kError;
-  std::string message;         // message.formatted
-  std::string exception_type;  // exception.values[0].type
-  std::string exception_value; // exception.values[0].value
+  std::string message;          // message.formatted
+  std::string exception_type;   // exception.values[0].type
+  std::string exception_value;  // exception.values[0].value
   std::string mechanism = "generic";
-  bool handled = true;         // false for crashes and fatal stops
+  bool handled = true;  // false for crashes and fatal stops
 };
 
 // Who reports it; fixed for the run. Nothing here identifies the user or the
@@ -43,7 +43,8 @@ std::string new_event_id();
 std::string rfc3339_utc(std::chrono::system_clock::time_point when);
 
 // The event payload. `context.os_name` is left out when empty.
-nlohmann::json build_event(const EventInfo& info, const EventContext& context, std::string_view event_id,
+nlohmann::json build_event(const EventInfo& info, const EventContext& context,
+                           std::string_view event_id,
                            std::chrono::system_clock::time_point timestamp);
 
 // JSON text for the wire; invalid UTF-8 in messages is replaced rather than
@@ -51,7 +52,7 @@ nlohmann::json build_event(const EventInfo& info, const EventContext& context, s
 std::string to_wire_json(const nlohmann::json& value);
 
 // An envelope of one event item: header line, item header line, payload line.
-std::string build_envelope(std::string_view event_id, std::string_view event_payload, std::string_view dsn,
-                           std::chrono::system_clock::time_point sent_at);
+std::string build_envelope(std::string_view event_id, std::string_view event_payload,
+                           std::string_view dsn, std::chrono::system_clock::time_point sent_at);
 
 }  // namespace vellumio::error_reporting

@@ -5,7 +5,8 @@
 namespace vellumio::error_reporting {
 namespace {
 
-constexpr const char* kVariables[] = {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "SSL_VERIFY"};
+constexpr const char* kVariables[] = {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy",
+                                      "SSL_VERIFY"};
 
 std::optional<std::string> non_empty(const Environment& env, std::string_view name) {
   auto it = env.find(name);

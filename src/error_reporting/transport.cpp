@@ -15,7 +15,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 long long steady_now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+      .count();
 }
 
 size_t discard_body(char*, size_t size, size_t count, void*) { return size * count; }
@@ -45,15 +46,18 @@ int check_abort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 std::chrono::seconds parse_retry_after(std::string_view value) {
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+    value.remove_suffix(1);
   long long seconds = 0;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
   // An HTTP date or anything else unreadable gets the service's usual default.
-  if (ec != std::errc() || end != value.data() + value.size() || seconds < 0) return std::chrono::seconds(60);
+  if (ec != std::errc() || end != value.data() + value.size() || seconds < 0)
+    return std::chrono::seconds(60);
   return std::chrono::seconds(seconds);
 }
 
-SendOutcome post_envelope(const Endpoint& endpoint, const std::string& body, std::chrono::milliseconds connect_timeout,
+SendOutcome post_envelope(const Endpoint& endpoint, const std::string& body,
+                          std::chrono::milliseconds connect_timeout,
                           std::chrono::milliseconds total_timeout, const std::atomic<bool>* abort) {
   SendOutcome outcome;
   if (auto init = ensure_curl_initialized(); !init) {
@@ -173,8 +177,8 @@ void Transport::note_outcome(const SendOutcome& outcome) {
 
 bool Transport::send_now(const QueuedEvent& event, std::chrono::milliseconds timeout) {
   if (held_back()) return false;
-  std::string body =
-      build_envelope(event.event_id, event.payload, config_.endpoint.dsn, std::chrono::system_clock::now());
+  std::string body = build_envelope(event.event_id, event.payload, config_.endpoint.dsn,
+                                    std::chrono::system_clock::now());
   auto connect = std::min(timeout, config_.connect_timeout);
   SendOutcome outcome = post_envelope(config_.endpoint, body, connect, timeout);
   note_outcome(outcome);
@@ -195,10 +199,10 @@ void Transport::run() {
       ++dropped_;  // the service asked us to stop for a while
     } else {
       // sent_at is stamped here, as close to the transmission as we can.
-      std::string body =
-          build_envelope(event.event_id, event.payload, config_.endpoint.dsn, std::chrono::system_clock::now());
-      SendOutcome outcome =
-          post_envelope(config_.endpoint, body, config_.connect_timeout, config_.request_timeout, &abort_);
+      std::string body = build_envelope(event.event_id, event.payload, config_.endpoint.dsn,
+                                        std::chrono::system_clock::now());
+      SendOutcome outcome = post_envelope(config_.endpoint, body, config_.connect_timeout,
+                                          config_.request_timeout, &abort_);
       note_outcome(outcome);
     }
 

@@ -24,9 +24,9 @@ struct Endpoint {
 };
 
 struct SendOutcome {
-  bool delivered = false;  // a 2xx answer
-  long status = 0;         // 0 when no answer arrived
-  std::string error;       // libcurl's text when the transfer failed
+  bool delivered = false;               // a 2xx answer
+  long status = 0;                      // 0 when no answer arrived
+  std::string error;                    // libcurl's text when the transfer failed
   std::chrono::seconds retry_after{0};  // set on 429
 };
 
@@ -34,8 +34,10 @@ struct SendOutcome {
 // handle. Only the endpoint's proxy applies: libcurl's own reading of proxy
 // variables (http_proxy, https_proxy, all_proxy, no_proxy) is switched off.
 // When `abort` becomes true the transfer stops at the next progress check.
-SendOutcome post_envelope(const Endpoint& endpoint, const std::string& body, std::chrono::milliseconds connect_timeout,
-                          std::chrono::milliseconds total_timeout, const std::atomic<bool>* abort = nullptr);
+SendOutcome post_envelope(const Endpoint& endpoint, const std::string& body,
+                          std::chrono::milliseconds connect_timeout,
+                          std::chrono::milliseconds total_timeout,
+                          const std::atomic<bool>* abort = nullptr);
 
 // Seconds to hold back after a 429; the service's Retry-After, else 60.
 std::chrono::seconds parse_retry_after(std::string_view header_value);

@@ -52,7 +52,8 @@ Status ensure_curl_initialized() {
   static std::once_flag once;
   static CURLcode result = CURLE_OK;
   std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (result != CURLE_OK) return make_error(std::string("curl_global_init: ") + curl_easy_strerror(result));
+  if (result != CURLE_OK)
+    return make_error(std::string("curl_global_init: ") + curl_easy_strerror(result));
   return {};
 }
 
@@ -61,7 +62,8 @@ Result<std::shared_ptr<HttpClient>> HttpClient::create(HttpClientOptions options
   return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
 }
 
-Result<HttpResponse> HttpClient::get(const std::string& url, const HttpRequestOptions& options) const {
+Result<HttpResponse> HttpClient::get(const std::string& url,
+                                     const HttpRequestOptions& options) const {
   auto scheme = check_url(url);
   if (!scheme) return make_error(scheme.error());
   CURL* curl = curl_easy_init();
@@ -74,7 +76,8 @@ Result<HttpResponse> HttpClient::get(const std::string& url, const HttpRequestOp
 
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, scheme.value() == "https" ? "https" : "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR,
+                   scheme.value() == "https" ? "https" : "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // several threads; no SIGALRM for time-outs
   // libcurl's defaults already, stated so that no later change drops them.
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -85,12 +88,14 @@ Result<HttpResponse> HttpClient::get(const std::string& url, const HttpRequestOp
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
-  if (!options.user_agent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, options.user_agent.c_str());
+  if (!options.user_agent.empty())
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, options.user_agent.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   if (options.max_body_bytes != 0) {
     // Refuses an announced length at once instead of after the bytes.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body_bytes));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(options.max_body_bytes));
   }
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 
@@ -99,7 +104,8 @@ Result<HttpResponse> HttpClient::get(const std::string& url, const HttpRequestOp
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
 
-  if (sink.overflowed) return make_error("body larger than " + std::to_string(options.max_body_bytes) + " bytes");
+  if (sink.overflowed)
+    return make_error("body larger than " + std::to_string(options.max_body_bytes) + " bytes");
   if (code != CURLE_OK) return make_error(error_text[0] ? error_text : curl_easy_strerror(code));
   return response;
 }

@@ -104,22 +104,14 @@ struct Extension {
 };
 
 constexpr std::array kExtensions{
-    Extension{"html", "text/html"},
-    Extension{"js", "text/javascript"},
-    Extension{"mjs", "text/javascript"},
-    Extension{"css", "text/css"},
-    Extension{"json", "application/json"},
-    Extension{"map", "application/json"},
-    Extension{"svg", "image/svg+xml"},
-    Extension{"png", "image/png"},
-    Extension{"ico", "image/x-icon"},
-    Extension{"webp", "image/webp"},
-    Extension{"woff2", "font/woff2"},
-    Extension{"woff", "font/woff"},
-    Extension{"ttf", "font/ttf"},
-    Extension{"otf", "font/otf"},
-    Extension{"txt", "text/plain"},
-    Extension{"wasm", "application/wasm"},
+    Extension{"html", "text/html"},        Extension{"js", "text/javascript"},
+    Extension{"mjs", "text/javascript"},   Extension{"css", "text/css"},
+    Extension{"json", "application/json"}, Extension{"map", "application/json"},
+    Extension{"svg", "image/svg+xml"},     Extension{"png", "image/png"},
+    Extension{"ico", "image/x-icon"},      Extension{"webp", "image/webp"},
+    Extension{"woff2", "font/woff2"},      Extension{"woff", "font/woff"},
+    Extension{"ttf", "font/ttf"},          Extension{"otf", "font/otf"},
+    Extension{"txt", "text/plain"},        Extension{"wasm", "application/wasm"},
 };
 
 std::string_view content_type_for(std::string_view key, std::string_view bytes) {

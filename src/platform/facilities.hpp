@@ -63,7 +63,8 @@ class GlobalShortcuts {
  public:
   virtual ~GlobalShortcuts() = default;
   // The one handler for every registered shortcut; main thread.
-  virtual void set_handler(std::function<void(const std::string& accelerator, ShortcutState)> handler) = 0;
+  virtual void set_handler(
+      std::function<void(const std::string& accelerator, ShortcutState)> handler) = 0;
   virtual Status register_accelerator(const std::string& accelerator) = 0;
   virtual Status unregister_accelerator(const std::string& accelerator) = 0;
   virtual Status unregister_all() = 0;

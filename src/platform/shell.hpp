@@ -127,7 +127,7 @@ class Shell {
   virtual Status set_always_on_top(const std::string& label, bool on) = 0;
   virtual Status set_visible_on_all_workspaces(const std::string& label, bool on) = 0;
   virtual Status set_skip_taskbar(const std::string& label, bool on) = 0;
-  virtual Status set_position(const std::string& label, int x, int y) = 0;  // physical
+  virtual Status set_position(const std::string& label, int x, int y) = 0;       // physical
   virtual Status set_size(const std::string& label, int width, int height) = 0;  // physical
   // Asks for the window manager's fullscreen state on the monitor that holds
   // `monitor` (physical pixels): some window managers ignore the position an
@@ -154,7 +154,7 @@ class Shell {
   // Main thread only. Runs the event loop until request_exit and answers the
   // exit code. Calls ShellOptions::setup once when the loop is ready.
   virtual int run() = 0;
-  virtual bool on_main_thread() const = 0;                  // any thread
+  virtual bool on_main_thread() const = 0;                    // any thread
   virtual void post_to_main(std::function<void()> work) = 0;  // any thread
   // Any thread. Runs `work` on a worker thread of the async runtime.
   virtual void spawn(std::function<void()> work) = 0;
@@ -187,9 +187,9 @@ class Shell {
 
 // What the program hands the shell when it builds it.
 struct ShellOptions {
-  std::string app_id;         // "br.korvane.vellumio": single-instance key, folders
-  std::string app_name;       // "Vellumio"
-  std::string origin;         // "vellumio://localhost": the only origin pages may have
+  std::string app_id;    // "br.korvane.vellumio": single-instance key, folders
+  std::string app_name;  // "Vellumio"
+  std::string origin;    // "vellumio://localhost": the only origin pages may have
   std::function<std::optional<PageAnswer>(const std::string& path)> serve_page;  // any thread
   // Main thread, once, when the event loop is ready and before any window exists.
   std::function<Status(Shell&)> setup;

@@ -67,7 +67,8 @@ void put_u32(std::uint8_t* at, std::uint32_t v) {
 }
 
 // Rows [first, end) of the image, filtered and deflated on their own.
-CompressedStrip compress_strip(const platform::Image& image, std::size_t first, std::size_t end, bool last) {
+CompressedStrip compress_strip(const platform::Image& image, std::size_t first, std::size_t end,
+                               bool last) {
   CompressedStrip strip;
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
   const std::size_t filtered_row = stride + 1;
@@ -89,7 +90,8 @@ CompressedStrip compress_strip(const platform::Image& image, std::size_t first, 
     const std::size_t rows = std::min(rows_per_batch, end - y);
     for (std::size_t r = 0; r < rows; ++r, ++y) {
       const std::uint8_t* row = pixels + y * stride;
-      filter_row_adaptively(y == 0 ? nullptr : row - stride, row, stride, batch.data() + r * filtered_row);
+      filter_row_adaptively(y == 0 ? nullptr : row - stride, row, stride,
+                            batch.data() + r * filtered_row);
     }
     const std::size_t size = rows * filtered_row;
     strip.adler = adler32_z(strip.adler, batch.data(), size);
@@ -124,7 +126,8 @@ class ChunkWriter {
   explicit ChunkWriter(const ByteSink& sink) : sink_(sink) {}
 
   // One chunk whose data is the concatenation of `parts`.
-  Status write(const char (&type)[5], std::initializer_list<std::pair<const std::uint8_t*, std::size_t>> parts) {
+  Status write(const char (&type)[5],
+               std::initializer_list<std::pair<const std::uint8_t*, std::size_t>> parts) {
     std::size_t length = 0;
     for (const auto& part : parts) length += part.second;
     if (length > kMaxPngDimension) return make_error("a PNG chunk would be too large");
@@ -156,7 +159,8 @@ unsigned default_strips() {
 
 Status encode_png(const platform::Image& image, const ByteSink& sink, unsigned strips) {
   if (image.width <= 0 || image.height <= 0) return make_error("the image to encode is empty");
-  const auto width = static_cast<std::size_t>(image.width), height = static_cast<std::size_t>(image.height);
+  const auto width = static_cast<std::size_t>(image.width),
+             height = static_cast<std::size_t>(image.height);
   if (width * 4 + 1 > kMaxPngDimension) return make_error("the image is too wide for PNG");
   if (image.rgba.size() / 4 / width != height || image.rgba.size() != width * height * 4) {
     return make_error("the image's pixels do not match its size");
@@ -171,10 +175,12 @@ Status encode_png(const platform::Image& image, const ByteSink& sink, unsigned s
   for (std::size_t k = 1; k < count; ++k) {
     const bool last = k + 1 == count;
     try {
-      pending[k] = std::async(std::launch::async, compress_strip, std::cref(image), bounds[k], bounds[k + 1], last);
+      pending[k] = std::async(std::launch::async, compress_strip, std::cref(image), bounds[k],
+                              bounds[k + 1], last);
     } catch (const std::exception&) {
       // No thread to be had: this strip is compressed when it is needed.
-      pending[k] = std::async(std::launch::deferred, compress_strip, std::cref(image), bounds[k], bounds[k + 1], last);
+      pending[k] = std::async(std::launch::deferred, compress_strip, std::cref(image), bounds[k],
+                              bounds[k + 1], last);
     }
   }
 
@@ -193,20 +199,23 @@ Status encode_png(const platform::Image& image, const ByteSink& sink, unsigned s
   uLong adler = 1;
   for (std::size_t k = 0; k < count; ++k) {
     const bool last = k + 1 == count;
-    CompressedStrip strip = k == 0 ? compress_strip(image, bounds[0], bounds[1], last) : pending[k].get();
+    CompressedStrip strip =
+        k == 0 ? compress_strip(image, bounds[0], bounds[1], last) : pending[k].get();
     if (!strip.error.empty()) return make_error(strip.error);
-    adler = k == 0 ? strip.adler : adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.raw_size));
+    adler = k == 0 ? strip.adler
+                   : adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.raw_size));
     std::uint8_t trailer[4];
     put_u32(trailer, static_cast<std::uint32_t>(adler));
     Status written = chunks.write("IDAT", {{kZlibHeader.data(), k == 0 ? kZlibHeader.size() : 0},
-                                          {strip.bytes.data(), strip.bytes.size()},
-                                          {trailer, last ? sizeof trailer : 0}});
+                                           {strip.bytes.data(), strip.bytes.size()},
+                                           {trailer, last ? sizeof trailer : 0}});
     if (!written) return written;
   }
   return chunks.write("IEND", {});
 }
 
-Result<std::vector<std::uint8_t>> encode_png_to_memory(const platform::Image& image, unsigned strips) {
+Result<std::vector<std::uint8_t>> encode_png_to_memory(const platform::Image& image,
+                                                       unsigned strips) {
   std::vector<std::uint8_t> out;
   Status s = encode_png(
       image,

@@ -32,6 +32,7 @@ inline constexpr unsigned kMaxStrips = 8;
 Status encode_png(const platform::Image& image, const ByteSink& sink, unsigned strips = 0);
 
 // The same into memory.
-Result<std::vector<std::uint8_t>> encode_png_to_memory(const platform::Image& image, unsigned strips = 0);
+Result<std::vector<std::uint8_t>> encode_png_to_memory(const platform::Image& image,
+                                                       unsigned strips = 0);
 
 }  // namespace vellumio::screenshot

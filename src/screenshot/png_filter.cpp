@@ -32,8 +32,8 @@ inline unsigned magnitude(std::uint8_t v) {
 
 }  // namespace
 
-void filter_row(RowFilter filter, const std::uint8_t* previous, const std::uint8_t* row, std::size_t size,
-                std::uint8_t* out) {
+void filter_row(RowFilter filter, const std::uint8_t* previous, const std::uint8_t* row,
+                std::size_t size, std::uint8_t* out) {
   out[0] = static_cast<std::uint8_t>(filter);
   std::uint8_t* o = out + 1;
   const std::size_t head = size < kBytesPerPixel ? size : kBytesPerPixel;
@@ -50,7 +50,8 @@ void filter_row(RowFilter filter, const std::uint8_t* previous, const std::uint8
       if (!previous) {
         for (std::size_t i = 0; i < size; ++i) o[i] = row[i];
       } else {
-        for (std::size_t i = 0; i < size; ++i) o[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
+        for (std::size_t i = 0; i < size; ++i)
+          o[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
       }
       break;
     case RowFilter::Average:
@@ -59,7 +60,8 @@ void filter_row(RowFilter filter, const std::uint8_t* previous, const std::uint8
         for (std::size_t i = kBytesPerPixel; i < size; ++i)
           o[i] = static_cast<std::uint8_t>(row[i] - (row[i - kBytesPerPixel] >> 1));
       } else {
-        for (std::size_t i = 0; i < head; ++i) o[i] = static_cast<std::uint8_t>(row[i] - (previous[i] >> 1));
+        for (std::size_t i = 0; i < head; ++i)
+          o[i] = static_cast<std::uint8_t>(row[i] - (previous[i] >> 1));
         for (std::size_t i = kBytesPerPixel; i < size; ++i)
           o[i] = static_cast<std::uint8_t>(row[i] - ((row[i - kBytesPerPixel] + previous[i]) >> 1));
       }
@@ -71,7 +73,8 @@ void filter_row(RowFilter filter, const std::uint8_t* previous, const std::uint8
         for (std::size_t i = kBytesPerPixel; i < size; ++i)
           o[i] = static_cast<std::uint8_t>(row[i] - row[i - kBytesPerPixel]);
       } else {
-        for (std::size_t i = 0; i < head; ++i) o[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
+        for (std::size_t i = 0; i < head; ++i)
+          o[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
         for (std::size_t i = kBytesPerPixel; i < size; ++i)
           o[i] = static_cast<std::uint8_t>(
               row[i] - paeth(row[i - kBytesPerPixel], previous[i], previous[i - kBytesPerPixel]));
@@ -80,7 +83,8 @@ void filter_row(RowFilter filter, const std::uint8_t* previous, const std::uint8
   }
 }
 
-RowFilter choose_row_filter_portable(const std::uint8_t* previous, const std::uint8_t* row, std::size_t size) {
+RowFilter choose_row_filter_portable(const std::uint8_t* previous, const std::uint8_t* row,
+                                     std::size_t size) {
   unsigned long sums[5] = {0, 0, 0, 0, 0};
   const std::size_t head = size < kBytesPerPixel ? size : kBytesPerPixel;
   for (std::size_t i = 0; i < head; ++i) {
@@ -94,7 +98,8 @@ RowFilter choose_row_filter_portable(const std::uint8_t* previous, const std::ui
   if (previous) {
     unsigned long none = 0, sub = 0, up = 0, average = 0, paeth_sum = 0;
     for (std::size_t i = kBytesPerPixel; i < size; ++i) {
-      const int x = row[i], a = row[i - kBytesPerPixel], b = previous[i], c = previous[i - kBytesPerPixel];
+      const int x = row[i], a = row[i - kBytesPerPixel], b = previous[i],
+                c = previous[i - kBytesPerPixel];
       none += magnitude(static_cast<std::uint8_t>(x));
       sub += magnitude(static_cast<std::uint8_t>(x - a));
       up += magnitude(static_cast<std::uint8_t>(x - b));
@@ -142,7 +147,8 @@ inline __m128i paeth_predict16(__m128i a, __m128i b, __m128i c) {
   const __m128i zero = _mm_setzero_si128();
   auto abs16 = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
   const __m128i b_minus_c = _mm_sub_epi16(b, c), a_minus_c = _mm_sub_epi16(a, c);
-  const __m128i pa = abs16(b_minus_c), pb = abs16(a_minus_c), pc = abs16(_mm_add_epi16(b_minus_c, a_minus_c));
+  const __m128i pa = abs16(b_minus_c), pb = abs16(a_minus_c),
+                pc = abs16(_mm_add_epi16(b_minus_c, a_minus_c));
   const __m128i take_c = _mm_cmpgt_epi16(pb, pc);
   const __m128i b_or_c = _mm_or_si128(_mm_and_si128(take_c, c), _mm_andnot_si128(take_c, b));
   const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
@@ -151,10 +157,10 @@ inline __m128i paeth_predict16(__m128i a, __m128i b, __m128i c) {
 
 inline __m128i paeth_predict(__m128i a, __m128i b, __m128i c) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i low =
-      paeth_predict16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
-  const __m128i high =
-      paeth_predict16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+  const __m128i low = paeth_predict16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                      _mm_unpacklo_epi8(c, zero));
+  const __m128i high = paeth_predict16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                       _mm_unpackhi_epi8(c, zero));
   return _mm_packus_epi16(low, high);
 }
 
@@ -170,10 +176,12 @@ inline std::uint64_t total(__m128i sums) {
 
 }  // namespace
 
-RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* row, std::size_t size) {
+RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* row,
+                            std::size_t size) {
   // The vector loop needs a left pixel and a whole block; short rows and
   // first rows are rare enough for the portable path.
-  if (!previous || size < kBytesPerPixel + 16) return choose_row_filter_portable(previous, row, size);
+  if (!previous || size < kBytesPerPixel + 16)
+    return choose_row_filter_portable(previous, row, size);
   std::uint64_t sums[5] = {0, 0, 0, 0, 0};
   for (std::size_t i = 0; i < kBytesPerPixel; ++i) {
     const int x = row[i], b = previous[i];
@@ -186,7 +194,9 @@ RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* ro
   __m128i none = _mm_setzero_si128(), sub = none, up = none, average = none, paeth_sum = none;
   std::size_t i = kBytesPerPixel;
   for (; i + 16 <= size; i += 16) {
-    const auto load = [](const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    const auto load = [](const std::uint8_t* at) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    };
     const __m128i x = load(row + i), a = load(row + i - kBytesPerPixel);
     const __m128i b = load(previous + i), c = load(previous + i - kBytesPerPixel);
     none = _mm_add_epi64(none, magnitude_sums(x));
@@ -201,7 +211,8 @@ RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* ro
   sums[3] += total(average);
   sums[4] += total(paeth_sum);
   for (; i < size; ++i) {
-    const int x = row[i], a = row[i - kBytesPerPixel], b = previous[i], c = previous[i - kBytesPerPixel];
+    const int x = row[i], a = row[i - kBytesPerPixel], b = previous[i],
+              c = previous[i - kBytesPerPixel];
     sums[0] += magnitude(static_cast<std::uint8_t>(x));
     sums[1] += magnitude(static_cast<std::uint8_t>(x - a));
     sums[2] += magnitude(static_cast<std::uint8_t>(x - b));
@@ -217,7 +228,8 @@ RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* ro
 
 #else
 
-RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* row, std::size_t size) {
+RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* row,
+                            std::size_t size) {
   return choose_row_filter_portable(previous, row, size);
 }
 

@@ -75,7 +75,8 @@ struct CreatedFile {
 };
 
 // The first free name of the second `at`, opened for writing.
-Result<CreatedFile> create_exclusively(const fs::path& folder, std::chrono::system_clock::time_point at) {
+Result<CreatedFile> create_exclusively(const fs::path& folder,
+                                       std::chrono::system_clock::time_point at) {
   for (unsigned suffix = 0; suffix <= kMaxSuffix; ++suffix) {
     fs::path path = folder / screenshot_file_name(at, suffix);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -129,7 +130,8 @@ Result<fs::path> capture_screen_to_file(platform::ScreenCapture& capture, const 
   if (!frame) return make_error(frame.error());
   const platform::Image& image = frame.value();
   if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+      image.rgba.size() !=
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
     return make_error("the captured picture does not hold its size in pixels");
   }
 

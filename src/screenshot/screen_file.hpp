@@ -24,8 +24,8 @@ std::string screenshot_file_name(std::chrono::system_clock::time_point at, unsig
 // PNG to a file of its own: created exclusively, with "_1", "_2", … before
 // ".png" when the name is taken. A failed write removes the partial file.
 // Answers the file's path or an error text. Any thread.
-Result<std::filesystem::path> capture_screen_to_file(platform::ScreenCapture& capture,
-                                                     const std::filesystem::path& folder,
-                                                     const UtcClock& now = std::chrono::system_clock::now);
+Result<std::filesystem::path> capture_screen_to_file(
+    platform::ScreenCapture& capture, const std::filesystem::path& folder,
+    const UtcClock& now = std::chrono::system_clock::now);
 
 }  // namespace vellumio::screenshot

@@ -14,8 +14,8 @@ EffectiveConfiguration effective_configuration_of(const nlohmann::json& settings
   auto it = settings.find("max_stroke_width");
   if (it == settings.end()) return config;
   if (auto stored = settings_numbers::non_negative(*it)) {
-    config.max_stroke_width = std::clamp(settings_numbers::low_32_bits(*stored),
-                                         kMaxStrokeWidthMin, kMaxStrokeWidthMax);
+    config.max_stroke_width =
+        std::clamp(settings_numbers::low_32_bits(*stored), kMaxStrokeWidthMin, kMaxStrokeWidthMax);
   }
   return config;
 }
@@ -26,7 +26,8 @@ Result<EffectiveConfiguration> effective_configuration(const AppState& state) {
   return effective_configuration_of(settings.value());
 }
 
-std::string allowed_tool_or_pen(const std::string& candidate, const EffectiveConfiguration& config) {
+std::string allowed_tool_or_pen(const std::string& candidate,
+                                const EffectiveConfiguration& config) {
   bool known = std::find(config.tools.begin(), config.tools.end(), candidate) != config.tools.end();
   return known ? candidate : "pen";
 }

@@ -95,10 +95,11 @@ class PositionedDomParser : public nlohmann::detail::json_sax_dom_parser<nlohman
       : nlohmann::detail::json_sax_dom_parser<nlohmann::json>(result, /*allow_exceptions_=*/true) {}
 
   template <class Exception>
-  bool parse_error(std::size_t characters_read, const std::string& last_token, const Exception& error) {
+  bool parse_error(std::size_t characters_read, const std::string& last_token,
+                   const Exception& error) {
     failed_at_ = characters_read;
-    return nlohmann::detail::json_sax_dom_parser<nlohmann::json>::parse_error(characters_read, last_token,
-                                                                              error);
+    return nlohmann::detail::json_sax_dom_parser<nlohmann::json>::parse_error(characters_read,
+                                                                              last_token, error);
   }
 
   std::optional<std::size_t> failed_at() const { return failed_at_; }
@@ -141,7 +142,8 @@ std::string shortest_float_text(const nlohmann::json& number) {
 }
 
 void write_quoted(std::string& out, const std::string& text) {
-  out += nlohmann::json(text).dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::strict);
+  out += nlohmann::json(text).dump(-1, ' ', /*ensure_ascii=*/false,
+                                   nlohmann::json::error_handler_t::strict);
 }
 
 // Two spaces per level, one member or element per line, "{}" and "[]" for

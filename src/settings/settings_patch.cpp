@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "support/json_limits.hpp"
 #include "settings/settings_numbers.hpp"
 #include "settings/settings_schema.hpp"
+#include "support/json_limits.hpp"
 
 namespace vellumio {
 namespace {
@@ -19,7 +19,8 @@ namespace {
 using nlohmann::json;
 namespace num = settings_numbers;
 
-constexpr std::uint64_t kInt64Max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+constexpr std::uint64_t kInt64Max =
+    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
 json app_scale(const json& value) {
   std::int64_t v = 100;
@@ -64,7 +65,8 @@ json normalise(PatchRule rule, const json& value, const json& settings,
   switch (rule) {
     case PatchRule::AsSent: return value;
     case PatchRule::Language:
-      return value.is_string() ? allowed_language_or_auto(value.get<std::string>(), config) : "auto";
+      return value.is_string() ? allowed_language_or_auto(value.get<std::string>(), config)
+                               : "auto";
     case PatchRule::AppScale: return app_scale(value);
     case PatchRule::BoolOrFalse: return value.is_boolean() ? value.get<bool>() : false;
     case PatchRule::BoolOrTrue: return value.is_boolean() ? value.get<bool>() : true;

@@ -79,12 +79,12 @@ constexpr std::string_view kPageDefaultRows[] = {
 };
 
 constexpr ToolbarItemDefault kToolbarItemRows[] = {
-    {"tool_select", "1"},  {"tool_pen", "2"},      {"tool_highlighter", "3"},
-    {"tool_line", "4"},    {"tool_arrow", "5"},    {"tool_rectangle", "6"},
-    {"tool_oval", "7"},    {"tool_text", "8"},     {"tool_laser", "9"},
-    {"tool_eraser", "0"},  {"color_0", "Ctrl+1"},  {"color_1", "Ctrl+2"},
-    {"color_2", "Ctrl+3"}, {"color_3", "Ctrl+4"},  {"color_4", "Ctrl+5"},
-    {"color_5", "Ctrl+6"}, {"color_6", "Ctrl+7"},  {"stroke_slider", ""},
+    {"tool_select", "1"},  {"tool_pen", "2"},     {"tool_highlighter", "3"},
+    {"tool_line", "4"},    {"tool_arrow", "5"},   {"tool_rectangle", "6"},
+    {"tool_oval", "7"},    {"tool_text", "8"},    {"tool_laser", "9"},
+    {"tool_eraser", "0"},  {"color_0", "Ctrl+1"}, {"color_1", "Ctrl+2"},
+    {"color_2", "Ctrl+3"}, {"color_3", "Ctrl+4"}, {"color_4", "Ctrl+5"},
+    {"color_5", "Ctrl+6"}, {"color_6", "Ctrl+7"}, {"stroke_slider", ""},
 };
 
 }  // namespace

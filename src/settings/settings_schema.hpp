@@ -17,7 +17,7 @@ namespace vellumio {
 enum class SettingKind {
   Null,
   Bool,
-  Unsigned,     // non-negative integer (stays unsigned in the file)
+  Unsigned,  // non-negative integer (stays unsigned in the file)
   Text,
   EmptyObject,
   ToolbarItems  // the default toolbar entries
@@ -47,15 +47,15 @@ enum class ViewRule {
   ColorIndex,     // non-integer reads 1
   WeightIndex,    // non-integer reads 0
   Language,
-  PageBinding     // "CmdOrCtrl" written "Control"; non-text reads ""
+  PageBinding  // "CmdOrCtrl" written "Control"; non-text reads ""
 };
 
 struct SettingKey {
   std::string_view name;
   SettingKind kind;
-  bool flag = false;        // the default of a Bool
-  std::uint64_t number = 0; // the default of an Unsigned
-  std::string_view text{};  // the default of a Text
+  bool flag = false;         // the default of a Bool
+  std::uint64_t number = 0;  // the default of an Unsigned
+  std::string_view text{};   // the default of a Text
   PatchRule patch = PatchRule::AsSent;
   ViewRule view = ViewRule::AsStored;
   // The settings page receives the default as `<name>_default`.
@@ -84,8 +84,9 @@ inline constexpr auto kLanguageCodes =
     std::to_array<std::string_view>({"en", "pt", "es", "fr", "de", "zh", "ja", "ko", "ru", "ar"});
 
 // The overlay's tools, in toolbar order.
-inline constexpr auto kToolIds = std::to_array<std::string_view>(
-    {"select", "pen", "highlighter", "line", "arrow", "rectangle", "oval", "text", "laser", "eraser"});
+inline constexpr auto kToolIds =
+    std::to_array<std::string_view>({"select", "pen", "highlighter", "line", "arrow", "rectangle",
+                                     "oval", "text", "laser", "eraser"});
 
 // The schema row of `name`, or none for a key without a default.
 const SettingKey* find_setting_key(std::string_view name);

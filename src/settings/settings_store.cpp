@@ -115,13 +115,12 @@ Status update_settings(const AppState& state, const json& patch) {
 
 Status SettingsStore::update(const json& patch) const {
   if (auto allowed = check_settings_patch(patch); !allowed) return allowed;
-  auto updated = modify(
-      [&patch](json& settings) {
-        // The rules clamp with the maximum stored before this patch.
-        EffectiveConfiguration config = effective_configuration_of(settings);
-        apply_settings_patch(settings, patch, config);
-        return Status{};
-      });
+  auto updated = modify([&patch](json& settings) {
+    // The rules clamp with the maximum stored before this patch.
+    EffectiveConfiguration config = effective_configuration_of(settings);
+    apply_settings_patch(settings, patch, config);
+    return Status{};
+  });
   if (!updated) return make_error(updated.error());
   return {};
 }

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/app_state.hpp"
 #include "platform/result.hpp"
+#include "state/app_state.hpp"
 
 namespace vellumio {
 

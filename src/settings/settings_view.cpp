@@ -94,8 +94,7 @@ json build_settings_view(const json& settings, const std::string& system_locale)
 Result<json> settings_view(platform::Shell& shell, const AppState& state) {
   auto settings = load_settings(state.settings_path);
   if (!settings) return make_error(settings.error());
-  return build_settings_view(settings.value(),
-                             system_ui_language(shell.system()).value_or("en"));
+  return build_settings_view(settings.value(), system_ui_language(shell.system()).value_or("en"));
 }
 
 Result<json> settings_page_configuration(platform::Shell& shell, AppState& state) {

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/app_state.hpp"
 #include "platform/facilities.hpp"
 #include "platform/result.hpp"
 #include "platform/shell.hpp"
+#include "state/app_state.hpp"
 
 namespace vellumio {
 

@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "http/http_client.hpp"
-#include "support/poisonable_mutex.hpp"
 #include "platform/shell.hpp"
+#include "support/poisonable_mutex.hpp"
 
 namespace vellumio {
 

@@ -1,12 +1,12 @@
 // Exclusive-create file copy (POSIX).
 #include "support/file_copy.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "support/unique_fd.hpp"
 
@@ -32,8 +32,7 @@ bool write_all(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-Status copy_file_no_overwrite(const std::filesystem::path& from,
-                              const std::filesystem::path& to) {
+Status copy_file_no_overwrite(const std::filesystem::path& from, const std::filesystem::path& to) {
   UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return os_error("cannot open " + from.string(), errno);
   struct stat info {};

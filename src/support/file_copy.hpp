@@ -11,7 +11,6 @@ namespace vellumio {
 // created exclusively, so a file that appears meanwhile is never clobbered.
 // A partly written target is removed again. `from` being a folder is an
 // error.
-Status copy_file_no_overwrite(const std::filesystem::path& from,
-                              const std::filesystem::path& to);
+Status copy_file_no_overwrite(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace vellumio

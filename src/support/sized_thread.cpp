@@ -1,9 +1,9 @@
 // A joined pthread with an explicit stack size.
 #include "support/sized_thread.hpp"
 
+#include <pthread.h>
 #include <cstring>
 #include <exception>
-#include <pthread.h>
 
 namespace vellumio {
 namespace {

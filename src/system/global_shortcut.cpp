@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/app_state.hpp"
 #include "settings/settings_store.hpp"
+#include "state/app_state.hpp"
 #include "system/main_window.hpp"
 
 namespace vellumio {

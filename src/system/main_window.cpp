@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/app_state.hpp"
 #include "channel/events.hpp"
+#include "state/app_state.hpp"
 #include "system/settings_window.hpp"
 
 namespace vellumio {

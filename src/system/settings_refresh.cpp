@@ -19,7 +19,10 @@ namespace {
 // and a settings window that is not there (or not listening) is nobody's
 // concern; then the tray, whose failure only goes to standard error.
 Status send_to_both_pages_then_tray(platform::Shell& shell, const std::string& payload) {
-  if (auto sent = emit_event_to_label(shell, kMainWindowLabel, event_names::kRefreshSettings, payload); !sent) return sent;
+  if (auto sent =
+          emit_event_to_label(shell, kMainWindowLabel, event_names::kRefreshSettings, payload);
+      !sent)
+    return sent;
   (void)emit_event_to_label(shell, kSettingsWindowLabel, event_names::kRefreshSettings, payload);
   if (auto tray = refresh_tray_menu(shell); !tray) {
     write_stderr_line("refresh_tray_menu failed: ", tray.error());

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "state/app_state.hpp"
-#include "error_reporting/error_reporting.hpp"
 #include "channel/events.hpp"
+#include "error_reporting/error_reporting.hpp"
+#include "state/app_state.hpp"
 #include "support/stderr_line.hpp"
 #include "system/main_window.hpp"
 
@@ -57,8 +57,8 @@ platform::WindowAttributes settings_window_attributes() {
 }
 
 void request_settings_window(platform::Shell& shell, std::string tab) {
-  auto started = shell.spawn_thread(
-      [&shell, tab = std::move(tab)] { open_settings_window(shell, tab); });
+  auto started =
+      shell.spawn_thread([&shell, tab = std::move(tab)] { open_settings_window(shell, tab); });
   if (!started) fatal_stop("failed to start the settings window thread: " + started.error());
 }
 

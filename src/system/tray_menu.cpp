@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/app_context.hpp"
-#include "state/app_state.hpp"
+#include "channel/events.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/settings_view.hpp"
-#include "channel/events.hpp"
+#include "state/app_context.hpp"
+#include "state/app_state.hpp"
 #include "support/language_tags.hpp"
 #include "support/stderr_line.hpp"
 #include "system/main_window.hpp"
@@ -24,21 +24,23 @@ namespace {
 
 // Rows in the order of kTrayLanguages; columns in menu order.
 constexpr std::array<TrayLabels, kTrayLanguages.size()> kLabels{{
-    {"Show/Hide App", "Show/Hide Toolbar", "Show/Hide Whiteboard", "Clear Desk", "Reset to Original",
-     "Settings", "Quit"},
+    {"Show/Hide App", "Show/Hide Toolbar", "Show/Hide Whiteboard", "Clear Desk",
+     "Reset to Original", "Settings", "Quit"},
     {"Mostrar/Ocultar App", "Mostrar/Ocultar Barra", "Mostrar/Ocultar Quadro", "Limpar Área",
      "Restaurar Original", "Configurações", "Sair"},
-    {"Mostrar/Ocultar App", "Mostrar/Ocultar Barra", "Mostrar/Ocultar Pizarra", "Limpiar Escritorio",
-     "Restablecer Original", "Configuración", "Salir"},
-    {"Afficher/Masquer l'App", "Afficher/Masquer la Barre", "Afficher/Masquer le Tableau", "Effacer le Bureau",
-     "Réinitialiser", "Paramètres", "Quitter"},
-    {"App Anzeigen/Ausblenden", "Symbolleiste Anzeigen/Ausblenden", "Whiteboard Anzeigen/Ausblenden",
-     "Desktop Löschen", "Auf Original zurücksetzen", "Einstellungen", "Beenden"},
-    {"显示/隐藏应用", "显示/隐藏工具栏", "显示/隐藏白板", "清除桌面", "恢复原始设置", "设置", "退出"},
-    {"アプリの表示/非表示", "ツールバーの表示/非表示", "ホワイトボードの表示/非表示", "デスクをクリア", "元に戻す",
-     "設定", "終了"},
-    {"앱 표시/숨기기", "도구 모음 표시/숨기기", "화이트보드 표시/숨기기", "데스크 지우기", "원래대로 복원", "설정",
-     "종료"},
+    {"Mostrar/Ocultar App", "Mostrar/Ocultar Barra", "Mostrar/Ocultar Pizarra",
+     "Limpiar Escritorio", "Restablecer Original", "Configuración", "Salir"},
+    {"Afficher/Masquer l'App", "Afficher/Masquer la Barre", "Afficher/Masquer le Tableau",
+     "Effacer le Bureau", "Réinitialiser", "Paramètres", "Quitter"},
+    {"App Anzeigen/Ausblenden", "Symbolleiste Anzeigen/Ausblenden",
+     "Whiteboard Anzeigen/Ausblenden", "Desktop Löschen", "Auf Original zurücksetzen",
+     "Einstellungen", "Beenden"},
+    {"显示/隐藏应用", "显示/隐藏工具栏", "显示/隐藏白板", "清除桌面", "恢复原始设置", "设置",
+     "退出"},
+    {"アプリの表示/非表示", "ツールバーの表示/非表示", "ホワイトボードの表示/非表示",
+     "デスクをクリア", "元に戻す", "設定", "終了"},
+    {"앱 표시/숨기기", "도구 모음 표시/숨기기", "화이트보드 표시/숨기기", "데스크 지우기",
+     "원래대로 복원", "설정", "종료"},
     {"Показать/Скрыть Приложение", "Показать/Скрыть Панель", "Показать/Скрыть Доску", "Clear Desk",
      "Сбросить к исходным", "Настройки", "Выйти"},
     {"إظهار/إخفاء التطبيق", "إظهار/إخفاء شريط الأدوات", "إظهار/إخفاء السبورة", "Clear Desk",
@@ -53,7 +55,8 @@ std::string language_setting(const nlohmann::json& settings) {
 }
 
 const TrayLabels& labels_for(platform::Shell& shell, const std::string& setting) {
-  return tray_menu_labels(tray_menu_language(setting, system_ui_language(shell.system()).value_or("en")));
+  return tray_menu_labels(
+      tray_menu_language(setting, system_ui_language(shell.system()).value_or("en")));
 }
 
 Status refresh_on_main_thread(platform::Shell& shell) {
@@ -73,7 +76,8 @@ Status refresh_on_main_thread(platform::Shell& shell) {
   }
   if (!handles) return {};
   for (std::size_t k = 0; k < handles->size(); ++k) {
-    if (auto set = shell.tray().set_item_text((*handles)[k], std::string(labels[k])); !set) return set;
+    if (auto set = shell.tray().set_item_text((*handles)[k], std::string(labels[k])); !set)
+      return set;
   }
   return {};
 }
@@ -107,7 +111,8 @@ Status build_tray(platform::Shell& shell) {
   auto state = get_app_state(shell);
   std::string setting = "auto";  // an unreadable file lets the system language decide
   if (state) {
-    if (auto settings = load_settings(state->settings_path)) setting = language_setting(settings.value());
+    if (auto settings = load_settings(state->settings_path))
+      setting = language_setting(settings.value());
   }
   const TrayLabels& labels = labels_for(shell, setting);
 

@@ -14,8 +14,8 @@ namespace vellumio {
 
 // The seven item ids, in menu order.
 inline constexpr std::array<std::string_view, 7> kTrayItemIds{
-    "toggle_app", "toggle_toolbar", "toggle_whiteboard", "clear_desk",
-    "reset_original", "settings", "quit"};
+    "toggle_app", "toggle_toolbar", "toggle_whiteboard", "clear_desk", "reset_original", "settings",
+    "quit"};
 
 // The language codes, in table order (the first match wins for "auto").
 inline constexpr const auto& kTrayLanguages = kLanguageCodes;

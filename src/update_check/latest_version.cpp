@@ -2,7 +2,8 @@
 
 namespace vellumio {
 
-std::optional<std::string> fetch_latest_version(const HttpClient& client, std::string_view api_base_url,
+std::optional<std::string> fetch_latest_version(const HttpClient& client,
+                                                std::string_view api_base_url,
                                                 std::chrono::milliseconds timeout) {
   HttpRequestOptions options;
   options.timeout = timeout;

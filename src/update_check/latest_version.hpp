@@ -24,8 +24,9 @@ inline constexpr std::size_t kLatestVersionMaxBodyBytes = 64 * 1024;
 
 // One request with `client` to `api_base_url` + "/api/app/version", the URL
 // used exactly as built. Blocks its thread up to `timeout`; any thread.
-std::optional<std::string> fetch_latest_version(const HttpClient& client, std::string_view api_base_url,
-                                                std::chrono::milliseconds timeout = kLatestVersionTimeout);
+std::optional<std::string> fetch_latest_version(
+    const HttpClient& client, std::string_view api_base_url,
+    std::chrono::milliseconds timeout = kLatestVersionTimeout);
 
 // The same with the shared state's client and base address.
 std::optional<std::string> fetch_latest_version(const AppState& state);

@@ -21,9 +21,10 @@ void run_startup_update_check(platform::Shell& shell, std::chrono::milliseconds 
   if (auto notice = update_notice(current, fetch_latest_version(*state), state->api_base_url)) {
     // Sent after the wait even when nobody listens: a page that never came
     // up has nothing to show it with, and the refresh must still follow.
-    (void)page_listeners(shell).wait_for(kMainWindowLabel, std::string(event_names::kUpdateAvailable),
-                                         listener_wait);
-    (void)emit_event_to_label(shell, kMainWindowLabel, event_names::kUpdateAvailable, notice->dump());
+    (void)page_listeners(shell).wait_for(kMainWindowLabel,
+                                         std::string(event_names::kUpdateAvailable), listener_wait);
+    (void)emit_event_to_label(shell, kMainWindowLabel, event_names::kUpdateAvailable,
+                              notice->dump());
   }
   (void)broadcast_settings_refresh(shell);
 }

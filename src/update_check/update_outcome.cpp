@@ -9,7 +9,9 @@ using nlohmann::json;
 
 std::string current_version_text() { return identity::kVersion; }
 
-std::string download_url(std::string_view api_base_url) { return std::string(api_base_url) + "/download"; }
+std::string download_url(std::string_view api_base_url) {
+  return std::string(api_base_url) + "/download";
+}
 
 // Objects keep their members in byte order of the names, which is the order
 // both answers are written in.
@@ -26,10 +28,13 @@ json update_check_result(std::string_view current, const std::optional<std::stri
   return result;
 }
 
-std::optional<json> update_notice(std::string_view current, const std::optional<std::string>& latest,
+std::optional<json> update_notice(std::string_view current,
+                                  const std::optional<std::string>& latest,
                                   std::string_view api_base_url) {
   if (!latest || !is_newer_version(*latest, current)) return std::nullopt;
-  return json{{"currentVersion", current}, {"downloadUrl", download_url(api_base_url)}, {"latestVersion", *latest}};
+  return json{{"currentVersion", current},
+              {"downloadUrl", download_url(api_base_url)},
+              {"latestVersion", *latest}};
 }
 
 }  // namespace vellumio

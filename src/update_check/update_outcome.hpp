@@ -20,12 +20,14 @@ std::string download_url(std::string_view api_base_url);
 // {status, currentVersion} when there is no latest version; otherwise also
 // latestVersion and downloadUrl, with status "update_available" or
 // "up_to_date".
-nlohmann::json update_check_result(std::string_view current, const std::optional<std::string>& latest,
+nlohmann::json update_check_result(std::string_view current,
+                                   const std::optional<std::string>& latest,
                                    std::string_view api_base_url);
 
 // {currentVersion, downloadUrl, latestVersion} when `latest` is newer than
 // `current`; none otherwise.
-std::optional<nlohmann::json> update_notice(std::string_view current, const std::optional<std::string>& latest,
+std::optional<nlohmann::json> update_notice(std::string_view current,
+                                            const std::optional<std::string>& latest,
                                             std::string_view api_base_url);
 
 }  // namespace vellumio

@@ -53,7 +53,9 @@ class VersionReader final : public nlohmann::json_sax<json> {
   bool end_object() override { return close(); }
   bool end_array() override { return close(); }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
 
  private:
   enum class Top { None, Object, Array };
@@ -109,7 +111,8 @@ bool has_control_character(std::string_view text) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte == 0x7F) return true;
     // U+0080 to U+009F in UTF-8.
-    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+      return true;
     if (is_bidi_control(text, i)) return true;
   }
   return false;
@@ -130,7 +133,8 @@ std::optional<std::string> read_latest_version(std::string_view body) {
   if (!parsed) return std::nullopt;
   const std::string version = reader.version.value_or("");
   const std::string_view trimmed = trim_unicode_white_space(version);
-  if (trimmed.empty() || trimmed.size() > kLatestVersionMaxBytes || has_control_character(trimmed)) {
+  if (trimmed.empty() || trimmed.size() > kLatestVersionMaxBytes ||
+      has_control_character(trimmed)) {
     return std::nullopt;
   }
   return std::string(trimmed);

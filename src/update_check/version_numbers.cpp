@@ -71,8 +71,9 @@ std::optional<std::uint64_t> parse_part(std::string_view part) {
 char fold_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold_ascii(x) == fold_ascii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return fold_ascii(x) == fold_ascii(y);
+         });
 }
 
 }  // namespace
@@ -93,7 +94,8 @@ std::string_view trim_unicode_white_space(std::string_view text) {
   std::size_t end = text.size();
   while (end > begin) {
     auto start = start_of_last(text, end);
-    if (!start || *start < begin || !is_unicode_white_space(decode_at(text, *start).code_point)) break;
+    if (!start || *start < begin || !is_unicode_white_space(decode_at(text, *start).code_point))
+      break;
     end = *start;
   }
   return text.substr(begin, end - begin);

@@ -63,7 +63,8 @@ TEST(Utf8, AcceptsWellFormedTextOnly) {
       {"\xe2\x82", false},          // truncated
       {"\xc3\x28", false},          // bad continuation
   };
-  for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << ::testing::PrintToString(c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(is_valid_utf8(c.text), c.valid) << ::testing::PrintToString(c.text);
 }
 
 }  // namespace

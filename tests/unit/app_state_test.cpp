@@ -78,18 +78,20 @@ TEST_P(MissingState, WindowOperationsStillRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MissingState,
-    ::testing::Values(
-        MissingStateCase{"show", [](FakeShell& s) { ASSERT_TRUE(show_main_window(s)); },
-                         {"show main", "focus main"}},
-        MissingStateCase{"hide", [](FakeShell& s) { ASSERT_TRUE(hide_main_window(s)); },
-                         {"hide main"}},
-        // Without the flag the toggle always hides.
-        MissingStateCase{"toggle", [](FakeShell& s) { ASSERT_TRUE(toggle_app_visibility(s)); },
-                         {"hide main"}},
-        // The tab is not recorded, the window is still built.
-        MissingStateCase{"open_settings_window",
-                         [](FakeShell& s) { open_settings_window(s, "about"); },
-                         {"create_window settings", "focus settings", "hide main"}}),
+    ::testing::Values(MissingStateCase{"show",
+                                       [](FakeShell& s) { ASSERT_TRUE(show_main_window(s)); },
+                                       {"show main", "focus main"}},
+                      MissingStateCase{"hide",
+                                       [](FakeShell& s) { ASSERT_TRUE(hide_main_window(s)); },
+                                       {"hide main"}},
+                      // Without the flag the toggle always hides.
+                      MissingStateCase{"toggle",
+                                       [](FakeShell& s) { ASSERT_TRUE(toggle_app_visibility(s)); },
+                                       {"hide main"}},
+                      // The tab is not recorded, the window is still built.
+                      MissingStateCase{"open_settings_window",
+                                       [](FakeShell& s) { open_settings_window(s, "about"); },
+                                       {"create_window settings", "focus settings", "hide main"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MissingState, EveryStateCommandFailsNamingStateAndTheCommand) {

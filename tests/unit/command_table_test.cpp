@@ -14,21 +14,47 @@ namespace vellumio {
 namespace {
 
 // The program's commands, in the pages' order.
-const std::vector<std::string_view> kProgramCommands = {
-    "hide_app", "quit_app", "open_settings", "get_settings", "set_settings",
-    "get_system_language", "get_system_fonts", "take_screenshot", "startup_metric",
-    "get_configuration", "settings_close_window", "set_shortcut", "can_register_shortcut",
-    "set_launch_on_login", "reset_to_originals", "reset_shortcuts_tab",
-    "set_show_drawing_border", "set_show_whiteboard", "set_whiteboard_style",
-    "set_whiteboard_background_color", "set_whiteboard_pattern_color",
-    "set_whiteboard_pattern_style", "set_toolbar_background_color", "set_toolbar_orientation",
-    "set_magnetic_border", "set_theme", "set_language", "get_app_version", "check_for_updates",
-    "open_external_url", "get_screenshot_folder", "set_screenshot_folder",
-    "reset_custom_colors", "set_app_scale", "set_toolbar_item", "reset_toolbar_items",
-    "set_max_stroke_width"};
+const std::vector<std::string_view> kProgramCommands = {"hide_app",
+                                                        "quit_app",
+                                                        "open_settings",
+                                                        "get_settings",
+                                                        "set_settings",
+                                                        "get_system_language",
+                                                        "get_system_fonts",
+                                                        "take_screenshot",
+                                                        "startup_metric",
+                                                        "get_configuration",
+                                                        "settings_close_window",
+                                                        "set_shortcut",
+                                                        "can_register_shortcut",
+                                                        "set_launch_on_login",
+                                                        "reset_to_originals",
+                                                        "reset_shortcuts_tab",
+                                                        "set_show_drawing_border",
+                                                        "set_show_whiteboard",
+                                                        "set_whiteboard_style",
+                                                        "set_whiteboard_background_color",
+                                                        "set_whiteboard_pattern_color",
+                                                        "set_whiteboard_pattern_style",
+                                                        "set_toolbar_background_color",
+                                                        "set_toolbar_orientation",
+                                                        "set_magnetic_border",
+                                                        "set_theme",
+                                                        "set_language",
+                                                        "get_app_version",
+                                                        "check_for_updates",
+                                                        "open_external_url",
+                                                        "get_screenshot_folder",
+                                                        "set_screenshot_folder",
+                                                        "reset_custom_colors",
+                                                        "set_app_scale",
+                                                        "set_toolbar_item",
+                                                        "reset_toolbar_items",
+                                                        "set_max_stroke_width"};
 
 bool is_program_command(std::string_view name) {
-  return std::find(kProgramCommands.begin(), kProgramCommands.end(), name) != kProgramCommands.end();
+  return std::find(kProgramCommands.begin(), kProgramCommands.end(), name) !=
+         kProgramCommands.end();
 }
 
 TEST(CommandTable, HoldsTheProgramsCommandsInThePagesOrder) {
@@ -118,8 +144,8 @@ TEST(CommandTable, EachCommandHasItsOwnNameAndFacadeMemberAndOnlyTheMetricIgnore
 TEST(FindCommand, MatchesExactlyWithoutTrimmingOrCaseFolding) {
   ASSERT_NE(find_command("set_theme"), nullptr);
   EXPECT_EQ(find_command("set_theme")->name, "set_theme");
-  for (const char* near_miss : {"Set_theme", "set_them", "set_theme ", " set_theme", "", "SET_THEME",
-                                "set_theme\n"}) {
+  for (const char* near_miss :
+       {"Set_theme", "set_them", "set_theme ", " set_theme", "", "SET_THEME", "set_theme\n"}) {
     EXPECT_EQ(find_command(near_miss), nullptr) << near_miss;
   }
   EXPECT_EQ(find_command(std::string_view("set_theme\0x", 11)), nullptr);

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/file_copy.hpp"
 #include "platform/fake/fake_facilities.hpp"
+#include "support/file_copy.hpp"
 
 namespace vellumio {
 namespace {
@@ -113,7 +113,8 @@ TEST(ConfigDir, ConfiguredFolderElseTemporaryFallback) {
   system.config.reset();
   system.temp = "/tmp";
   EXPECT_EQ(resolve_config_dir(system), fs::path("/tmp/VellumioTessel"));
-  EXPECT_EQ(settings_path_in(resolve_config_dir(system)), fs::path("/tmp/VellumioTessel/settings.json"));
+  EXPECT_EQ(settings_path_in(resolve_config_dir(system)),
+            fs::path("/tmp/VellumioTessel/settings.json"));
 }
 
 }  // namespace

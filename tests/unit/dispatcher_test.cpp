@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dispatch/command_handlers.hpp"
-#include "channel/command_table.hpp"
 #include "app/second_instance.hpp"
+#include "channel/command_table.hpp"
 #include "channel/shell_errors.hpp"
+#include "dispatch/command_handlers.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 
@@ -87,8 +87,8 @@ struct ArgumentCase {
   friend void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
   std::string command;
   std::string args;
-  std::string echoed;                  // JSON the handler saw; "" when refused
-  std::vector<std::string> in_error;   // parts the refusal must contain
+  std::string echoed;                 // JSON the handler saw; "" when refused
+  std::vector<std::string> in_error;  // parts the refusal must contain
 };
 
 class Arguments : public DispatcherTest, public ::testing::WithParamInterface<ArgumentCase> {};
@@ -111,55 +111,106 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Arguments,
     ::testing::Values(
         // integer
-        ArgumentCase{"integer_accepted", "set_app_scale", R"({"value":101})", R"({"value":101})", {}},
-        ArgumentCase{"integer_max", "set_app_scale", R"({"value":9223372036854775807})",
-                     R"({"value":9223372036854775807})", {}},
-        ArgumentCase{"integer_min", "set_app_scale", R"({"value":-9223372036854775808})",
-                     R"({"value":-9223372036854775808})", {}},
-        ArgumentCase{"integer_above_range", "set_app_scale", R"({"value":9223372036854775808})", "",
+        ArgumentCase{
+            "integer_accepted", "set_app_scale", R"({"value":101})", R"({"value":101})", {}},
+        ArgumentCase{"integer_max",
+                     "set_app_scale",
+                     R"({"value":9223372036854775807})",
+                     R"({"value":9223372036854775807})",
+                     {}},
+        ArgumentCase{"integer_min",
+                     "set_app_scale",
+                     R"({"value":-9223372036854775808})",
+                     R"({"value":-9223372036854775808})",
+                     {}},
+        ArgumentCase{"integer_above_range",
+                     "set_app_scale",
+                     R"({"value":9223372036854775808})",
+                     "",
                      {"set_app_scale", "`value`", "beyond the signed 64-bit range"}},
-        ArgumentCase{"integer_below_range", "set_app_scale", R"({"value":-9223372036854775809})", "",
+        ArgumentCase{"integer_below_range",
+                     "set_app_scale",
+                     R"({"value":-9223372036854775809})",
+                     "",
                      {"set_app_scale", "`value`"}},
-        ArgumentCase{"fraction", "set_app_scale", R"({"value":1.5})", "",
+        ArgumentCase{"fraction",
+                     "set_app_scale",
+                     R"({"value":1.5})",
+                     "",
                      {"set_app_scale", "`value`", "expected an integer",
                       "found a number with a fraction or an exponent"}},
-        ArgumentCase{"fraction_zero", "set_max_stroke_width", R"({"value":1.0})", "",
+        ArgumentCase{"fraction_zero",
+                     "set_max_stroke_width",
+                     R"({"value":1.0})",
+                     "",
                      {"set_max_stroke_width", "`value`", "fraction"}},
-        ArgumentCase{"exponent", "set_app_scale", R"({"value":1e2})", "", {"set_app_scale", "`value`"}},
-        ArgumentCase{"integer_as_string", "set_app_scale", R"({"value":"101"})", "",
+        ArgumentCase{
+            "exponent", "set_app_scale", R"({"value":1e2})", "", {"set_app_scale", "`value`"}},
+        ArgumentCase{"integer_as_string",
+                     "set_app_scale",
+                     R"({"value":"101"})",
+                     "",
                      {"set_app_scale", "`value`", "found a string"}},
         ArgumentCase{"integer_missing", "set_app_scale", "{}", "", kScaleValueMissing},
         // optional text
-        ArgumentCase{"optional_null", "set_toolbar_background_color", R"({"value":null})",
-                     R"({"value":null})", {}},
-        ArgumentCase{"optional_missing", "set_toolbar_background_color", "{}", R"({"value":null})", {}},
-        ArgumentCase{"optional_text", "set_toolbar_background_color", R"({"value":"#1a1a1a"})",
-                     R"({"value":"#1a1a1a"})", {}},
-        ArgumentCase{"optional_wrong", "set_toolbar_background_color", R"({"value":3})", "",
+        ArgumentCase{"optional_null",
+                     "set_toolbar_background_color",
+                     R"({"value":null})",
+                     R"({"value":null})",
+                     {}},
+        ArgumentCase{
+            "optional_missing", "set_toolbar_background_color", "{}", R"({"value":null})", {}},
+        ArgumentCase{"optional_text",
+                     "set_toolbar_background_color",
+                     R"({"value":"#1a1a1a"})",
+                     R"({"value":"#1a1a1a"})",
+                     {}},
+        ArgumentCase{"optional_wrong",
+                     "set_toolbar_background_color",
+                     R"({"value":3})",
+                     "",
                      {"set_toolbar_background_color", "`value`", "found an integer"}},
         // text
-        ArgumentCase{"text_missing", "set_whiteboard_style", "{}", "",
+        ArgumentCase{"text_missing",
+                     "set_whiteboard_style",
+                     "{}",
+                     "",
                      {"set_whiteboard_style", "`value`", "missing"}},
-        ArgumentCase{"text_null", "set_whiteboard_style", R"({"value":null})", "",
+        ArgumentCase{"text_null",
+                     "set_whiteboard_style",
+                     R"({"value":null})",
+                     "",
                      {"set_whiteboard_style", "`value`", "found null"}},
-        ArgumentCase{"text_kept_untrimmed", "set_theme", R"({"value":" Dark "})",
-                     R"({"value":" Dark "})", {}},
+        ArgumentCase{"text_kept_untrimmed",
+                     "set_theme",
+                     R"({"value":" Dark "})",
+                     R"({"value":" Dark "})",
+                     {}},
         // bool
-        ArgumentCase{"bool_false", "set_show_whiteboard", R"({"value":false})", R"({"value":false})", {}},
-        ArgumentCase{"bool_as_number", "set_show_whiteboard", R"({"value":1})", "",
+        ArgumentCase{
+            "bool_false", "set_show_whiteboard", R"({"value":false})", R"({"value":false})", {}},
+        ArgumentCase{"bool_as_number",
+                     "set_show_whiteboard",
+                     R"({"value":1})",
+                     "",
                      {"set_show_whiteboard", "`value`", "expected a boolean"}},
         // JSON
-        ArgumentCase{"json_null", "set_settings", R"({"newSettings":null})", R"({"newSettings":null})", {}},
-        ArgumentCase{"json_missing", "set_settings", "{}", "", {"set_settings", "`newSettings`", "missing"}},
-        ArgumentCase{"two_arguments", "set_toolbar_item",
+        ArgumentCase{
+            "json_null", "set_settings", R"({"newSettings":null})", R"({"newSettings":null})", {}},
+        ArgumentCase{
+            "json_missing", "set_settings", "{}", "", {"set_settings", "`newSettings`", "missing"}},
+        ArgumentCase{"two_arguments",
+                     "set_toolbar_item",
                      R"({"itemKey":"tool_pen","itemConfig":{"enabled":false},"extra":1})",
-                     R"({"itemKey":"tool_pen","itemConfig":{"enabled":false}})", {}},
+                     R"({"itemKey":"tool_pen","itemConfig":{"enabled":false}})",
+                     {}},
         // the first failure in table order answers
-        ArgumentCase{"first_failure_wins", "set_toolbar_item", R"({"itemKey":5})", "",
-                     {"`itemKey`"}},
-        ArgumentCase{"key_before_value", "set_shortcut", R"({"value":7})", "", {"`key`", "missing"}},
-        ArgumentCase{"arguments_not_an_object", "set_theme", "[1]", "",
-                     {"set_theme", "not a JSON object"}},
+        ArgumentCase{
+            "first_failure_wins", "set_toolbar_item", R"({"itemKey":5})", "", {"`itemKey`"}},
+        ArgumentCase{
+            "key_before_value", "set_shortcut", R"({"value":7})", "", {"`key`", "missing"}},
+        ArgumentCase{
+            "arguments_not_an_object", "set_theme", "[1]", "", {"set_theme", "not a JSON object"}},
         ArgumentCase{"no_arguments_ignores_the_text", "get_settings", "not json", "{}", {}}),
     [](const auto& info) { return info.param.name; });
 
@@ -198,9 +249,9 @@ TEST_F(DispatcherTest, AnswerThatCannotBeWrittenAsJsonBecomesAnError) {
 TEST_F(DispatcherTest, HandlerExceptionAnswersAnErrorAndWritesALine) {
   for (const char* command : {"get_settings", "take_screenshot"}) {
     ::testing::internal::CaptureStderr();
-    auto responder = run(command, "{}", only([](CommandCall&) -> Result<json> {
-                           throw std::runtime_error("boom");
-                         }));
+    auto responder =
+        run(command, "{}",
+            only([](CommandCall&) -> Result<json> { throw std::runtime_error("boom"); }));
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(responder->error(), shell_errors::command_raised(command, "boom"));
     EXPECT_THAT(err, HasSubstr(command));
@@ -216,10 +267,14 @@ TEST_F(DispatcherTest, HandlerAskingForAnArgumentTheTableDoesNotDeclareIsAnError
   };
   const Case cases[] = {
       {"get_settings", "{}",
-       [](CommandCall& call) -> Result<json> { return json(call.args.text(command_args::kTextValue)); }},
+       [](CommandCall& call) -> Result<json> {
+         return json(call.args.text(command_args::kTextValue));
+       }},
       // The member is there, but as a text: reading it as a bool is a handler bug.
       {"set_theme", R"({"value": "dark"})",
-       [](CommandCall& call) -> Result<json> { return json(call.args.boolean(command_args::kBoolValue)); }},
+       [](CommandCall& call) -> Result<json> {
+         return json(call.args.boolean(command_args::kBoolValue));
+       }},
       // A rule written by hand with the declared member and another type.
       {"set_theme", R"({"value": "dark"})",
        [](CommandCall& call) -> Result<json> {
@@ -317,10 +372,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, QuitApp,
     ::testing::Values(
         QuitCase{"settings_never_opened", {"main"}, "", {"close main", "request_exit 0"}},
-        QuitCase{"both_windows", {"main", "settings"}, "",
+        QuitCase{"both_windows",
+                 {"main", "settings"},
+                 "",
                  {"close settings", "close main", "request_exit 0"}},
         QuitCase{"no_windows", {}, "", {"request_exit 0"}},
-        QuitCase{"close_failures_ignored", {"main", "settings"}, "close",
+        QuitCase{"close_failures_ignored",
+                 {"main", "settings"},
+                 "close",
                  {"close settings", "close main", "request_exit 0"}}),
     [](const auto& info) { return info.param.name; });
 

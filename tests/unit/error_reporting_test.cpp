@@ -100,9 +100,11 @@ struct DsnCase {
 
 TEST(DsnTest, ParsesValidFormsIntoEndpointAndKey) {
   const DsnCase cases[] = {
-      {"https://abc123@o1.ingest.sentry.io/42", "https://o1.ingest.sentry.io/api/42/envelope/", "abc123", ""},
+      {"https://abc123@o1.ingest.sentry.io/42", "https://o1.ingest.sentry.io/api/42/envelope/",
+       "abc123", ""},
       {"http://key@127.0.0.1:9000/7", "http://127.0.0.1:9000/api/7/envelope/", "key", ""},
-      {"https://key@example.com/sentry/prefix/12", "https://example.com/sentry/prefix/api/12/envelope/", "key", ""},
+      {"https://key@example.com/sentry/prefix/12",
+       "https://example.com/sentry/prefix/api/12/envelope/", "key", ""},
       {"http://key:secret@[::1]:8080/5", "http://[::1]:8080/api/5/envelope/", "key", "secret"},
   };
   for (const auto& c : cases) {
@@ -119,7 +121,8 @@ TEST(DsnTest, BuiltInDsnParsesToTheIngestOrigin) {
   auto dsn = parse_dsn(identity::kSentryDsn);
   ASSERT_TRUE(dsn);
   EXPECT_EQ(dsn->public_key.size(), 32u);
-  EXPECT_EQ(envelope_endpoint(*dsn), std::string(identity::kIngestOrigin) + "/api/" + dsn->project_id + "/envelope/");
+  EXPECT_EQ(envelope_endpoint(*dsn),
+            std::string(identity::kIngestOrigin) + "/api/" + dsn->project_id + "/envelope/");
 }
 
 TEST(DsnTest, RejectsWhatIsNotADsn) {
@@ -131,11 +134,11 @@ TEST(DsnTest, RejectsWhatIsNotADsn) {
       "https://key:@host/42",             // empty secret
       "https://key@host/abc",             // project id not numeric
       "https://key@host/4x2",
-      "https://key@host/",                // no project id
-      "https://key@host",                 // no path at all
-      "https://key@host/42/",             // trailing slash
+      "https://key@host/",     // no project id
+      "https://key@host",      // no path at all
+      "https://key@host/42/",  // trailing slash
       "https://key@host/42?x=1",
-      "https://key@/42",                  // no host
+      "https://key@/42",  // no host
       "https://key@host:/42",
       "https://key@host:port/42",
       "https://key@host:70000/42",
@@ -156,7 +159,8 @@ TEST(DsnTest, AuthHeaderNamesProtocolClientAndKey) {
   EXPECT_EQ(auth_header_value(*plain, "1.1.101"),
             "Sentry sentry_version=7, sentry_client=vellumio-native/1.1.101, sentry_key=abc123");
   EXPECT_EQ(auth_header_value(*legacy, "1.1.101"),
-            "Sentry sentry_version=7, sentry_client=vellumio-native/1.1.101, sentry_key=abc123, sentry_secret=s3cr3t");
+            "Sentry sentry_version=7, sentry_client=vellumio-native/1.1.101, sentry_key=abc123, "
+            "sentry_secret=s3cr3t");
 }
 
 // ---------------------------------------------------------------------------
@@ -189,11 +193,12 @@ struct EventCase {
 TEST(EventTest, EachKindCarriesLevelExceptionAndProgramIdentity) {
   const EventCase cases[] = {
       {"error", error_event("disk full"), "error", "Error", "disk full", true},
-      {"fatal stop", fatal_stop_event("unable to create thread"), "fatal", "FatalStop", "unable to create thread",
-       false},
+      {"fatal stop", fatal_stop_event("unable to create thread"), "fatal", "FatalStop",
+       "unable to create thread", false},
       {"signal", signal_event(SIGSEGV, reinterpret_cast<const void*>(0x10)), "fatal", "SIGSEGV",
        "Segmentation fault at address 0x10", false},
-      {"terminate", terminate_event("std::runtime_error", "boom"), "fatal", "std::runtime_error", "boom", false},
+      {"terminate", terminate_event("std::runtime_error", "boom"), "fatal", "std::runtime_error",
+       "boom", false},
       {"terminate without exception", terminate_event("", ""), "fatal", "std::terminate",
        "terminate called without an active exception", false},
   };
@@ -247,10 +252,12 @@ TEST(EventTest, EnvelopeHeaderAndItemLengthDescribeThePayload) {
       to_wire_json(build_event(error_event("caf\xc3\xa9 \xe2\x82\xac"), program_context(), id,
                                std::chrono::system_clock::now()));
   const std::string dsn = "https://abc@host/42";
-  const auto sent_at = std::chrono::system_clock::time_point(std::chrono::milliseconds(1714566896789));
+  const auto sent_at =
+      std::chrono::system_clock::time_point(std::chrono::milliseconds(1714566896789));
   auto envelope = parse_envelope(build_envelope(id, payload, dsn, sent_at));
   ASSERT_TRUE(envelope);
-  EXPECT_EQ(envelope->header, (json{{"event_id", id}, {"sent_at", "2024-05-01T12:34:56.789Z"}, {"dsn", dsn}}));
+  EXPECT_EQ(envelope->header,
+            (json{{"event_id", id}, {"sent_at", "2024-05-01T12:34:56.789Z"}, {"dsn", dsn}}));
   EXPECT_EQ(envelope->item_header["type"], "event");
   EXPECT_EQ(envelope->item_header["length"], payload.size());
   EXPECT_EQ(envelope->payload, payload);
@@ -259,8 +266,9 @@ TEST(EventTest, EnvelopeHeaderAndItemLengthDescribeThePayload) {
 
 TEST(EventTest, InvalidUtf8InAMessageStillGivesAReport) {
   std::string payload;
-  ASSERT_NO_THROW(payload = to_wire_json(build_event(error_event("bad \xff\xfe byte"), program_context(),
-                                                     new_event_id(), std::chrono::system_clock::now())));
+  ASSERT_NO_THROW(payload =
+                      to_wire_json(build_event(error_event("bad \xff\xfe byte"), program_context(),
+                                               new_event_id(), std::chrono::system_clock::now())));
   json event = json::parse(payload);
   EXPECT_EQ(event["level"], "error");
   EXPECT_NE(event["message"]["formatted"].get<std::string>().find("byte"), std::string::npos);
@@ -290,9 +298,13 @@ TEST(NetworkSettingsTest, ProxyFollowsTheVariableOrder) {
       {{{"HTTPS_PROXY", ""}, {"https_proxy", "http://d:4"}}, "https", "http://d:4"},
       {{{"HTTP_PROXY", "http://A:1"}}, "https", "http://A:1"},
       {{{"http_proxy", "http://b:2"}}, "https", "http://b:2"},
-      {{{"HTTPS_PROXY", ""}, {"https_proxy", ""}, {"http_proxy", "http://b:2"}}, "https", "http://b:2"},
+      {{{"HTTPS_PROXY", ""}, {"https_proxy", ""}, {"http_proxy", "http://b:2"}},
+       "https",
+       "http://b:2"},
       {{{"HTTPS_PROXY", "http://C:3"}, {"HTTP_PROXY", "http://A:1"}}, "https", "http://C:3"},
-      {{{"HTTP_PROXY", ""}, {"http_proxy", ""}, {"HTTPS_PROXY", ""}, {"https_proxy", ""}}, "https", std::nullopt},
+      {{{"HTTP_PROXY", ""}, {"http_proxy", ""}, {"HTTPS_PROXY", ""}, {"https_proxy", ""}},
+       "https",
+       std::nullopt},
       {{{"ALL_PROXY", "http://e:5"}, {"all_proxy", "http://e:5"}}, "https", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -305,7 +317,7 @@ TEST(NetworkSettingsTest, ProxyFollowsTheVariableOrder) {
 
 TEST(NetworkSettingsTest, CertificateChecksAreOffOnlyForExactlyFalse) {
   const std::pair<std::optional<std::string>, bool> cases[] = {
-      {"false", false}, {"False", true}, {"FALSE", true}, {"0", true},     {"", true},
+      {"false", false}, {"False", true},  {"FALSE", true},  {"0", true},    {"", true},
       {"no", true},     {" false", true}, {"false ", true}, {"true", true}, {std::nullopt, true},
   };
   for (const auto& [value, enabled] : cases) {
@@ -317,10 +329,14 @@ TEST(NetworkSettingsTest, CertificateChecksAreOffOnlyForExactlyFalse) {
 
 TEST(NetworkSettingsTest, SnapshotTakesTheVariablesTheRulesRead) {
   ScopedEnv env;
-  env.clear_proxies().set("HTTP_PROXY", "http://A:1").set("https_proxy", "http://d:4").set("SSL_VERIFY", "false");
+  env.clear_proxies()
+      .set("HTTP_PROXY", "http://A:1")
+      .set("https_proxy", "http://d:4")
+      .set("SSL_VERIFY", "false");
   env.set("NO_PROXY", "*");
   Environment snapshot = environment_snapshot();
-  EXPECT_EQ(snapshot, (Environment{{"HTTP_PROXY", "http://A:1"}, {"SSL_VERIFY", "false"},
+  EXPECT_EQ(snapshot, (Environment{{"HTTP_PROXY", "http://A:1"},
+                                   {"SSL_VERIFY", "false"},
                                    {"https_proxy", "http://d:4"}}));
 }
 
@@ -349,7 +365,8 @@ class TransportTest : public ::testing::Test {
 
   static std::vector<std::string> messages_of(const FakeHttpServer& server) {
     std::vector<std::string> out;
-    for (const auto& envelope : envelopes_of(server)) out.push_back(envelope.event["message"]["formatted"]);
+    for (const auto& envelope : envelopes_of(server))
+      out.push_back(envelope.event["message"]["formatted"]);
     return out;
   }
 
@@ -442,7 +459,9 @@ TEST(RetryAfterTest, ReadsSecondsElseDefaultsToAMinute) {
 // may decide where reports go.
 TEST_F(TransportTest, NoProxyByOurRuleMeansDirectEvenWithLibcurlVariablesSet) {
   FakeHttpServer decoy;
-  env_.set("http_proxy", decoy.base_url()).set("all_proxy", decoy.base_url()).set("ALL_PROXY", decoy.base_url());
+  env_.set("http_proxy", decoy.base_url())
+      .set("all_proxy", decoy.base_url())
+      .set("ALL_PROXY", decoy.base_url());
   Transport transport(config_for(server_));  // endpoint.proxy: none
   transport.enqueue(event("direct"));
   ASSERT_TRUE(transport.flush(kPatience));
@@ -542,9 +561,12 @@ bool child_environment_keeps(std::string_view entry) {
   // certificate settings from outside. No googletest variables either:
   // sharding could leave the child's filter with no test to run, and then no
   // body would run at all.
-  for (std::string_view name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy",
-                                "NO_PROXY", "no_proxy", "SSL_VERIFY", kChildBodyVar, kChildDsnVar}) {
-    if (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=') return false;
+  for (std::string_view name :
+       {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy",
+        "NO_PROXY", "no_proxy", "SSL_VERIFY", kChildBodyVar, kChildDsnVar}) {
+    if (entry.size() > name.size() && entry.substr(0, name.size()) == name &&
+        entry[name.size()] == '=')
+      return false;
   }
   return entry.substr(0, 6) != "GTEST_";
 }
@@ -567,7 +589,8 @@ ChildResult run_child(const std::string& body, const std::string& dsn = "") {
   exe[exe_length] = '\0';
   // The child's filter names this very test so that googletest sets up the
   // environments (which only happens when some test is selected).
-  std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  std::string filter =
+      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
   std::vector<char*> argv = {exe, filter.data(), nullptr};
 
   std::vector<std::string> env_entries;
@@ -636,7 +659,8 @@ struct Handlers {
 
 Handlers current_handlers() {
   Handlers out{};
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i) ::sigaction(kFatalSignals[i], nullptr, &out.actions[i]);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    ::sigaction(kFatalSignals[i], nullptr, &out.actions[i]);
   out.terminate = std::get_terminate();
   ::sigaltstack(nullptr, &out.signal_stack);
   return out;
@@ -689,13 +713,15 @@ TEST_F(ProcessEndTest, UnparsableDsnIsRefusedAndNothingIsInstalled) {
   ChildResult untouched = run_child("raise SIGSEGV");
   EXPECT_EQ(describe_status(child.status), describe_status(untouched.status)) << child.stderr_text;
   if constexpr (!kAddressSanitizer) {
-    ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
+    ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n"
+                                           << child.stderr_text;
     EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
   } else if (!WIFSIGNALED(untouched.status)) {
     // AddressSanitizer handles SIGSEGV itself (unless handle_segv=0): it
     // reports and exits instead of the default action. Had our handler been
     // installed, it would have restored the default action and died of it.
-    EXPECT_NE(child.stderr_text.find("AddressSanitizer: SEGV"), std::string::npos) << child.stderr_text;
+    EXPECT_NE(child.stderr_text.find("AddressSanitizer: SEGV"), std::string::npos)
+        << child.stderr_text;
   }
 }
 
@@ -718,7 +744,8 @@ TEST_F(ProcessEndTest, StartedClientDeliversCapturedErrors) {
   const std::string dsn = dsn_for(server_);
   ChildResult child = run_child("capture and flush", dsn);
   ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
-      << describe_status(child.status) << "\n" << child.stderr_text;
+      << describe_status(child.status) << "\n"
+      << child.stderr_text;
 
   auto requests = server_.requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -747,36 +774,45 @@ TEST_F(ProcessEndTest, StartedClientDeliversCapturedErrors) {
 #pragma GCC diagnostic pop
 
 struct FatalCase {
-  std::string name;                      // also the child body's name
-  void (*action)();                      // runs in the child after start()
-  int signal;                            // the child must die of this
-  std::string stderr_part;               // expected on standard error
-  std::vector<std::string> levels;       // events the server receives, in order
-  std::string exception_type;            // of the last (fatal) event
+  std::string name;                 // also the child body's name
+  void (*action)();                 // runs in the child after start()
+  int signal;                       // the child must die of this
+  std::string stderr_part;          // expected on standard error
+  std::vector<std::string> levels;  // events the server receives, in order
+  std::string exception_type;       // of the last (fatal) event
 };
 
 const std::vector<FatalCase>& fatal_cases() {
   static const std::vector<FatalCase> cases = {
-      {"fatal stop after an error event",
-       [] {
-         capture_error("shell build failed");
-         fatal_stop("error while running Vellumio: shell build failed");
-       },
-       SIGABRT, "error while running Vellumio: shell build failed\n", {"error", "fatal"}, "FatalStop"},
-      {"uncaught exception on a worker thread",
-       [] { std::thread([] { throw std::runtime_error("boom"); }).join(); },
-       SIGABRT, "what():  boom", {"fatal"}, "std::runtime_error"},
-      {"write to an inaccessible page",
-       [] {
-         void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-         *static_cast<volatile int*>(page) = 1;
-       },
-       SIGSEGV, "", {"fatal"}, "SIGSEGV"},
-      {"abort from elsewhere", [] { std::abort(); }, SIGABRT, "", {"fatal"}, "SIGABRT"},
-      {"raised SIGFPE", [] { ::raise(SIGFPE); }, SIGFPE, "", {"fatal"}, "SIGFPE"},
+    {"fatal stop after an error event",
+     [] {
+       capture_error("shell build failed");
+       fatal_stop("error while running Vellumio: shell build failed");
+     },
+     SIGABRT,
+     "error while running Vellumio: shell build failed\n",
+     {"error", "fatal"},
+     "FatalStop"},
+    {"uncaught exception on a worker thread",
+     [] { std::thread([] { throw std::runtime_error("boom"); }).join(); },
+     SIGABRT,
+     "what():  boom",
+     {"fatal"},
+     "std::runtime_error"},
+    {"write to an inaccessible page",
+     [] {
+       void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+       *static_cast<volatile int*>(page) = 1;
+     },
+     SIGSEGV,
+     "",
+     {"fatal"},
+     "SIGSEGV"},
+    {"abort from elsewhere", [] { std::abort(); }, SIGABRT, "", {"fatal"}, "SIGABRT"},
+    {"raised SIGFPE", [] { ::raise(SIGFPE); }, SIGFPE, "", {"fatal"}, "SIGFPE"},
 #if !defined(__SANITIZE_ADDRESS__)
-      // Only reportable because the handler runs on its own stack.
-      {"stack overflow", [] { overflow_stack(0); }, SIGSEGV, "", {"fatal"}, "SIGSEGV"},
+    // Only reportable because the handler runs on its own stack.
+    {"stack overflow", [] { overflow_stack(0); }, SIGSEGV, "", {"fatal"}, "SIGSEGV"},
 #endif
   };
   return cases;
@@ -787,13 +823,15 @@ TEST_F(ProcessEndTest, FatalEndsAreReportedOnceBeforeTheProcessDies) {
     SCOPED_TRACE(c.name);
     FakeHttpServer server;
     ChildResult child = run_child(c.name, dsn_for(server));
-    ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
+    ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n"
+                                           << child.stderr_text;
     EXPECT_EQ(WTERMSIG(child.status), c.signal) << child.stderr_text;
     EXPECT_NE(child.stderr_text.find(c.stderr_part), std::string::npos) << child.stderr_text;
 
     auto envelopes = envelopes_of(server);
     ASSERT_EQ(envelopes.size(), c.levels.size()) << child.stderr_text;
-    for (size_t i = 0; i < envelopes.size(); ++i) EXPECT_EQ(envelopes[i].event["level"], c.levels[i]);
+    for (size_t i = 0; i < envelopes.size(); ++i)
+      EXPECT_EQ(envelopes[i].event["level"], c.levels[i]);
     const json& fatal = envelopes.back().event;
     EXPECT_EQ(fatal["exception"]["values"][0]["type"], c.exception_type);
     EXPECT_EQ(fatal["exception"]["values"][0]["mechanism"]["handled"], false);
@@ -803,7 +841,8 @@ TEST_F(ProcessEndTest, FatalEndsAreReportedOnceBeforeTheProcessDies) {
 
 TEST_F(ProcessEndTest, FatalStopWithoutAClientStillStops) {
   ChildResult child = run_child("fatal stop without a client");
-  ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
+  ASSERT_TRUE(WIFSIGNALED(child.status)) << describe_status(child.status) << "\n"
+                                         << child.stderr_text;
   EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
   EXPECT_EQ(child.stderr_text, "[Vellumio] unable to create thread with 8MiB stack\n");
 }
@@ -817,7 +856,8 @@ TEST_F(ProcessEndTest, ExitProcessFlushesThenExitsWithTheCode) {
     SCOPED_TRACE(c.name);
     FakeHttpServer server;
     ChildResult child = run_child(c.name, dsn_for(server));
-    ASSERT_TRUE(WIFEXITED(child.status)) << describe_status(child.status) << "\n" << child.stderr_text;
+    ASSERT_TRUE(WIFEXITED(child.status)) << describe_status(child.status) << "\n"
+                                         << child.stderr_text;
     EXPECT_EQ(WEXITSTATUS(child.status), 3);
     EXPECT_EQ(server.request_count(), c.events);
   }

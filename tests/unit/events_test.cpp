@@ -15,9 +15,15 @@ TEST(EventName, OnlyLettersDigitsAndFourMarks) {
     bool valid;
   };
   const Case cases[] = {
-      {"refresh_settings", true}, {"settings_navigate_tab", true}, {"a-b/c:d_e", true},
-      {"Update2", true},          {"", false},                     {"with space", false},
-      {"dot.ted", false},         {"star*", false},                {"naïve", false},
+      {"refresh_settings", true},
+      {"settings_navigate_tab", true},
+      {"a-b/c:d_e", true},
+      {"Update2", true},
+      {"", false},
+      {"with space", false},
+      {"dot.ted", false},
+      {"star*", false},
+      {"naïve", false},
       {"new\nline", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_event_name(c.name), c.valid) << c.name;

@@ -39,7 +39,8 @@ TEST(FakeShell, OneWindowPerLabel) {
   WindowAttributes attributes;
   attributes.label = "settings";
   EXPECT_TRUE(shell.create_window(attributes));
-  EXPECT_EQ(shell.create_window(attributes).error(), "a window labelled \"settings\" exists already");
+  EXPECT_EQ(shell.create_window(attributes).error(),
+            "a window labelled \"settings\" exists already");
 }
 
 TEST(FakeShell, QueuedWorkRunsInOrderIncludingWorkItQueues) {
@@ -75,15 +76,18 @@ TEST(FakeScreenCapture, AnswersTheGivenFrameRecordsAreasAndFailsOnRequest) {
 
   shell.fake_screen_capture().set_frame(Image{1, 1, {9, 8, 7, 255}});
   shell.fake_screen_capture().set_monitors({Monitor{"DP-1", Rect{0, 0, 1920, 1080}, 1.0}});
-  EXPECT_EQ(capture.capture(Rect{0, 0, 1920, 1080}).value().rgba, (std::vector<std::uint8_t>{9, 8, 7, 255}));
+  EXPECT_EQ(capture.capture(Rect{0, 0, 1920, 1080}).value().rgba,
+            (std::vector<std::uint8_t>{9, 8, 7, 255}));
   EXPECT_EQ(capture.monitors().value().at(0).name, "DP-1");
   shell.fail("screen_capture capture", "no screen");
   EXPECT_EQ(capture.capture(Rect{0, 0, 4, 4}).error(), "no screen");
 
   EXPECT_EQ(shell.fake_screen_capture().captured_areas().size(), 4u);
-  EXPECT_THAT(shell.calls(), ElementsAreArray({"screen_capture capture 10 20 2 1", "screen_capture capture 0 0 0 5",
-                                               "screen_capture capture 0 0 1920 1080", "screen_capture monitors",
-                                               "screen_capture capture 0 0 4 4"}));
+  EXPECT_THAT(
+      shell.calls(),
+      ElementsAreArray({"screen_capture capture 10 20 2 1", "screen_capture capture 0 0 0 5",
+                        "screen_capture capture 0 0 1920 1080", "screen_capture monitors",
+                        "screen_capture capture 0 0 4 4"}));
 }
 
 TEST(RecordingResponder, KeepsTheFirstAnswerAndCountsAll) {

@@ -45,30 +45,61 @@ TEST_P(RegisterGlobalShortcuts, ClearsEverythingThenRegistersTheShowHideBindingO
   EXPECT_THAT(shell.shortcuts().registered(), ElementsAreArray(row.registered));
 }
 
-const std::vector<std::string> kClearThenDefault{"shortcuts unregister_all", "shortcuts register CmdOrCtrl+Shift+D"};
+const std::vector<std::string> kClearThenDefault{"shortcuts unregister_all",
+                                                 "shortcuts register CmdOrCtrl+Shift+D"};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RegisterGlobalShortcuts,
     ::testing::Values(
-        RegisterCase{"no_file_default", true, std::nullopt, "", kClearThenDefault, {"CmdOrCtrl+Shift+D"}},
-        RegisterCase{"stored_binding", true, R"({"key_binding_show_hide_app":"Alt+F4"})", "",
-                     {"shortcuts unregister_all", "shortcuts register Alt+F4"}, {"Alt+F4"}},
-        RegisterCase{"removed_binding", true, R"({"key_binding_show_hide_app":"[NULL]"})", "",
-                     {"shortcuts unregister_all"}, {}},
-        RegisterCase{"empty_binding", true, R"({"key_binding_show_hide_app":""})", "",
-                     {"shortcuts unregister_all"}, {}},
-        RegisterCase{"binding_not_text", true, R"({"key_binding_show_hide_app":7})", "",
-                     {"shortcuts unregister_all"}, {}},
-        RegisterCase{"malformed_file_defaults", true, "{nope", "", kClearThenDefault, {"CmdOrCtrl+Shift+D"}},
-        // The five other bindings are the overlay page's, never the system's.
-        RegisterCase{"other_bindings_ignored", true,
-                     R"({"key_binding_show_hide_toolbar":"CmdOrCtrl+Shift+T","key_binding_clear_desk":"Alt+L"})",
-                     "", kClearThenDefault, {"CmdOrCtrl+Shift+D"}},
-        RegisterCase{"no_state", false, std::nullopt, "", {"shortcuts unregister_all"}, {}},
-        RegisterCase{"refused_combination_is_silent", true, std::nullopt, "shortcuts register", kClearThenDefault,
+        RegisterCase{
+            "no_file_default", true, std::nullopt, "", kClearThenDefault, {"CmdOrCtrl+Shift+D"}},
+        RegisterCase{"stored_binding",
+                     true,
+                     R"({"key_binding_show_hide_app":"Alt+F4"})",
+                     "",
+                     {"shortcuts unregister_all", "shortcuts register Alt+F4"},
+                     {"Alt+F4"}},
+        RegisterCase{"removed_binding",
+                     true,
+                     R"({"key_binding_show_hide_app":"[NULL]"})",
+                     "",
+                     {"shortcuts unregister_all"},
                      {}},
-        RegisterCase{"failed_unregister_still_registers", true, std::nullopt, "shortcuts unregister_all",
-                     kClearThenDefault, {"Alt+F9", "CmdOrCtrl+Shift+D"}}),
+        RegisterCase{"empty_binding",
+                     true,
+                     R"({"key_binding_show_hide_app":""})",
+                     "",
+                     {"shortcuts unregister_all"},
+                     {}},
+        RegisterCase{"binding_not_text",
+                     true,
+                     R"({"key_binding_show_hide_app":7})",
+                     "",
+                     {"shortcuts unregister_all"},
+                     {}},
+        RegisterCase{
+            "malformed_file_defaults", true, "{nope", "", kClearThenDefault, {"CmdOrCtrl+Shift+D"}},
+        // The five other bindings are the overlay page's, never the system's.
+        RegisterCase{
+            "other_bindings_ignored",
+            true,
+            R"({"key_binding_show_hide_toolbar":"CmdOrCtrl+Shift+T","key_binding_clear_desk":"Alt+L"})",
+            "",
+            kClearThenDefault,
+            {"CmdOrCtrl+Shift+D"}},
+        RegisterCase{"no_state", false, std::nullopt, "", {"shortcuts unregister_all"}, {}},
+        RegisterCase{"refused_combination_is_silent",
+                     true,
+                     std::nullopt,
+                     "shortcuts register",
+                     kClearThenDefault,
+                     {}},
+        RegisterCase{"failed_unregister_still_registers",
+                     true,
+                     std::nullopt,
+                     "shortcuts unregister_all",
+                     kClearThenDefault,
+                     {"Alt+F9", "CmdOrCtrl+Shift+D"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(OnGlobalShortcut, OnlyThePressTogglesWhateverShortcutFired) {

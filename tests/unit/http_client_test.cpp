@@ -87,7 +87,8 @@ TEST_F(HttpClientTest, ABodyLimitRefusesLongerBodiesAnnouncedOrNot) {
     bool arrives;
   };
   const Case cases[] = {
-      {1000, true, true}, {1000, false, true}, {1001, true, false}, {1001, false, false}, {200000, false, false},
+      {1000, true, true},   {1000, false, true},    {1001, true, false},
+      {1001, false, false}, {200000, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + (c.announced ? " announced" : " unannounced"));
@@ -146,7 +147,8 @@ TEST_F(HttpClientTest, TransportFailuresAreErrorsWithLibcurlsText) {
   }
   auto refused = client_->get(refused_url);
   ASSERT_FALSE(refused);
-  EXPECT_NE(refused.error().find("Couldn't connect to server"), std::string::npos) << refused.error();
+  EXPECT_NE(refused.error().find("Couldn't connect to server"), std::string::npos)
+      << refused.error();
 
   server_.hold_responses();  // never answers
   HttpRequestOptions short_wait;
@@ -187,7 +189,8 @@ TEST_F(HttpClientTest, OneClientServesSeveralThreadsAtOnce) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i) {
-        auto response = client_->get(server_.url("/t" + std::to_string(t) + "/" + std::to_string(i)));
+        auto response =
+            client_->get(server_.url("/t" + std::to_string(t) + "/" + std::to_string(i)));
         bodies[t].push_back(response ? response.value().body : "error: " + response.error());
       }
     });

@@ -49,8 +49,10 @@ TEST(ReadLatestVersion, TakesTheTrimmedAppVersionOfAnObjectOrAOneTextArray) {
       {R"({"appVersion":"\u00a01.2.0\u3000"})", "1.2.0"},
       {R"({"appVersion":"1.2.0-beta+7"})", "1.2.0-beta+7"},
       {R"({"appVersion":"1.2.\u0030"})", "1.2.0"},
-      {R"({"name":"x","appVersion":"1.2.0","n":[1,{"a":null}],"appversion":5,"b":true,"f":1e3})", "1.2.0"},
-      {R"({"x":{"appVersion":7,"y":[[[]]]},"appVersion":"1.2.0"})", "1.2.0"},  // only the top level counts
+      {R"({"name":"x","appVersion":"1.2.0","n":[1,{"a":null}],"appversion":5,"b":true,"f":1e3})",
+       "1.2.0"},
+      {R"({"x":{"appVersion":7,"y":[[[]]]},"appVersion":"1.2.0"})",
+       "1.2.0"},  // only the top level counts
       {R"(["1.2.0"])", "1.2.0"},
       {R"([" 1.2.0 "])", "1.2.0"},
       {R"({"appVersion":")" + long_version + R"("})", long_version},
@@ -104,7 +106,8 @@ TEST(ReadLatestVersion, TakesTheTrimmedAppVersionOfAnObjectOrAOneTextArray) {
       {R"({"appVersion":"1.2.0\u200e"})", std::nullopt},
       {R"({"appVersion":"1.2.0\u2065"})", "1.2.0\u2065"},  // unassigned, not a control
       {R"({"appVersion":"1.2.0\u202f"})", "1.2.0"},        // white space, trimmed
-      {"{\"appVersion\":\"1.2.0\",\"x\":" + std::string(20000, '[') + std::string(20000, ']') + "}", "1.2.0"},
+      {"{\"appVersion\":\"1.2.0\",\"x\":" + std::string(20000, '[') + std::string(20000, ']') + "}",
+       "1.2.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body.substr(0, 80));
@@ -156,10 +159,11 @@ TEST_F(FetchLatestVersionTest, TheBaseAddressIsUsedExactlyAsGiven) {
 
 TEST_F(FetchLatestVersionTest, AnAddressThatIsNotAnAbsoluteHttpUrlSendsNothing) {
   const std::string port = std::to_string(server_.port());
-  for (const std::string& base : {std::string(), std::string("127.0.0.1:") + port, std::string("/"),
-                                 "ftp://127.0.0.1:" + port, std::string("file://"), std::string("http://"),
-                                 // A header smuggled in through the address.
-                                 "http://127.0.0.1:" + port + "/\r\nX-Injected: 1"}) {
+  for (const std::string& base :
+       {std::string(), std::string("127.0.0.1:") + port, std::string("/"),
+        "ftp://127.0.0.1:" + port, std::string("file://"), std::string("http://"),
+        // A header smuggled in through the address.
+        "http://127.0.0.1:" + port + "/\r\nX-Injected: 1"}) {
     SCOPED_TRACE(base);
     EXPECT_EQ(fetch_latest_version(*client_, base, 2s), std::nullopt);
   }
@@ -175,7 +179,8 @@ TEST_F(FetchLatestVersionTest, ServerBehaviours) {
     std::optional<std::string> version;
   };
   const std::string megabyte(1024 * 1024, ' ');
-  const std::string just_fits = R"({"appVersion":"1.2.0","pad":")" + std::string(64 * 1024 - 31, 'x') + "\"}";
+  const std::string just_fits =
+      R"({"appVersion":"1.2.0","pad":")" + std::string(64 * 1024 - 31, 'x') + "\"}";
   ASSERT_EQ(just_fits.size(), 64u * 1024u);
   const Case cases[] = {
       {"valid object", {200, kVersionBody}, "1.2.0"},
@@ -191,7 +196,9 @@ TEST_F(FetchLatestVersionTest, ServerBehaviours) {
       {"304", {304, kVersionBody}, std::nullopt},
       {"null appVersion", {200, R"({"appVersion":null})"}, std::nullopt},
       {"blank appVersion", {200, R"({"appVersion":" \t "})"}, std::nullopt},
-      {"duplicate appVersion", {200, R"({"appVersion":"1.2.0","appVersion":"1.3.0"})"}, std::nullopt},
+      {"duplicate appVersion",
+       {200, R"({"appVersion":"1.2.0","appVersion":"1.3.0"})"},
+       std::nullopt},
       {"trailing text", {200, std::string(kVersionBody) + "\nok"}, std::nullopt},
       {"not JSON", {200, "<html>1.2.0</html>"}, std::nullopt},
       {"1 MB body, announced", {200, "[\"1.2.0\"]" + megabyte}, std::nullopt},
@@ -244,7 +251,8 @@ TEST_F(FetchLatestVersionTest, RedirectsNeverLeaveHttpsForPlainHttp) {
   const std::string plain = server_.base_url();
   const std::string secure = tls.base_url();
   server_.set_handler([&](const RecordedRequest& request) -> FakeResponse {
-    if (request.path == "/to-https/api/app/version") return {302, "", {{"Location", secure + "/answer"}}};
+    if (request.path == "/to-https/api/app/version")
+      return {302, "", {{"Location", secure + "/answer"}}};
     return {200, kVersionBody};
   });
   tls.set_handler([&](const std::string& path) -> FakeResponse {
@@ -270,7 +278,8 @@ TEST_F(FetchLatestVersionTest, SilentOrTricklingServersEndInNoVersion) {
   }
   {
     SCOPED_TRACE("body stops half way");
-    server_.set_response({200, std::string(kVersionBody) + std::string(1000, ' '), {}, false, true});
+    server_.set_response(
+        {200, std::string(kVersionBody) + std::string(1000, ' '), {}, false, true});
     EXPECT_EQ(fetch(300ms), std::nullopt);
   }
   {
@@ -295,7 +304,8 @@ TEST_F(FetchLatestVersionTest, CompressedAnswersAreNeitherAskedForNorUnpacked) {
     server_.set_response({200, body, {{"Content-Encoding", "gzip"}}});
     EXPECT_EQ(fetch(), std::nullopt);
   }
-  for (const auto& request : server_.requests()) EXPECT_EQ(request.header("Accept-Encoding"), std::nullopt);
+  for (const auto& request : server_.requests())
+    EXPECT_EQ(request.header("Accept-Encoding"), std::nullopt);
 }
 
 // A byte every 50 ms keeps the connection busy well inside any idle limit;

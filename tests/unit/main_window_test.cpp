@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.hpp"
 #include "dispatch/dispatcher.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
+#include "state/app_state.hpp"
 
 namespace vellumio {
 namespace {
@@ -120,19 +120,50 @@ TEST_P(Toggle, FollowsTheSettingsWindowThenTheFlag) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Toggle,
     ::testing::Values(
-        ToggleCase{"no_settings_flag_true_hides", std::nullopt, true, "", {"hide main"}, false, true},
-        ToggleCase{"no_settings_flag_false_shows", std::nullopt, false, "",
-                   {"show main", "focus main"}, true, true},
-        ToggleCase{"hidden_settings_flag_true_hides", false, true, "",
-                   {"is_visible settings", "hide main"}, false, true},
-        ToggleCase{"hidden_settings_flag_false_shows", false, false, "",
-                   {"is_visible settings", "show main", "focus main"}, true, true},
-        ToggleCase{"visible_settings_swaps_whatever_the_flag", true, true, "",
-                   {"is_visible settings", "hide settings", "show main", "focus main"}, true, true},
-        ToggleCase{"failed_visibility_query_counts_as_hidden", true, true, "is_visible settings",
-                   {"is_visible settings", "hide main"}, false, true},
-        ToggleCase{"failed_settings_hide_leaves_the_overlay", true, false, "hide settings",
-                   {"is_visible settings", "hide settings"}, false, false}),
+        ToggleCase{
+            "no_settings_flag_true_hides", std::nullopt, true, "", {"hide main"}, false, true},
+        ToggleCase{"no_settings_flag_false_shows",
+                   std::nullopt,
+                   false,
+                   "",
+                   {"show main", "focus main"},
+                   true,
+                   true},
+        ToggleCase{"hidden_settings_flag_true_hides",
+                   false,
+                   true,
+                   "",
+                   {"is_visible settings", "hide main"},
+                   false,
+                   true},
+        ToggleCase{"hidden_settings_flag_false_shows",
+                   false,
+                   false,
+                   "",
+                   {"is_visible settings", "show main", "focus main"},
+                   true,
+                   true},
+        ToggleCase{"visible_settings_swaps_whatever_the_flag",
+                   true,
+                   true,
+                   "",
+                   {"is_visible settings", "hide settings", "show main", "focus main"},
+                   true,
+                   true},
+        ToggleCase{"failed_visibility_query_counts_as_hidden",
+                   true,
+                   true,
+                   "is_visible settings",
+                   {"is_visible settings", "hide main"},
+                   false,
+                   true},
+        ToggleCase{"failed_settings_hide_leaves_the_overlay",
+                   true,
+                   false,
+                   "hide settings",
+                   {"is_visible settings", "hide settings"},
+                   false,
+                   false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MainWindowTest, EmitSendsNullToTheOverlayEvenWhileHidden) {
@@ -198,13 +229,15 @@ TEST(OverlayPageData, NamesTheSettingsFileWhateverItsBytes) {
     std::string json;
   };
   const std::vector<Case> cases = {
-      {"/home/ana/.config/x/settings.json", R"({"settingsPath":"/home/ana/.config/x/settings.json"})"},
+      {"/home/ana/.config/x/settings.json",
+       R"({"settingsPath":"/home/ana/.config/x/settings.json"})"},
       {"/home/\"q\"/é/settings.json", R"({"settingsPath":"/home/\"q\"/é/settings.json"})"},
       {"/home/\xff/settings.json", "{\"settingsPath\":\"/home/\xEF\xBF\xBD/settings.json\"}"},
   };
   for (const auto& c : cases) {
     FakeShell shell;
-    shell.state().manage(std::make_shared<AppState>(c.path, "", std::chrono::steady_clock::now(), nullptr));
+    shell.state().manage(
+        std::make_shared<AppState>(c.path, "", std::chrono::steady_clock::now(), nullptr));
     EXPECT_EQ(overlay_window_attributes(shell).page_data_json, c.json) << c.path;
   }
   FakeShell without_state;

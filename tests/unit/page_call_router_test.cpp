@@ -45,8 +45,8 @@ class RouterTest : public ::testing::Test {
 };
 
 TEST_F(RouterTest, CallsFromAnotherOriginAreRefusedWhateverTheCommand) {
-  for (const char* uri : {"https://example.com/", "vellumio://localhost.evil/app.html",
-                          "file:///tmp/app.html", ""}) {
+  for (const char* uri :
+       {"https://example.com/", "vellumio://localhost.evil/app.html", "file:///tmp/app.html", ""}) {
     for (const char* name : {"hide_app", "plugin:event|listen", "no_such_command"}) {
       auto responder = route(name, R"({"event":"x"})", "main", uri);
       EXPECT_EQ(responder->error(), shell_errors::not_allowed(name)) << name << " from " << uri;
@@ -66,7 +66,8 @@ TEST_F(RouterTest, ProgramCommandsRunFromAnyWindowOfTheOwnOrigin) {
 }
 
 TEST_F(RouterTest, ListenAnswersIncreasingIds) {
-  auto first = route("plugin:event|listen", R"({"event":"refresh_settings","target":{"kind":"Any"}})");
+  auto first =
+      route("plugin:event|listen", R"({"event":"refresh_settings","target":{"kind":"Any"}})");
   auto second = route("plugin:event|listen", R"({"event":"settings_navigate_tab"})", "settings",
                       kSettingsPage);
   ASSERT_TRUE(first->value() && second->value());

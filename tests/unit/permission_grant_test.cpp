@@ -73,12 +73,18 @@ TEST(OpenerUrlRule, AdmitsMailTelephoneAndWebOnly) {
     bool allowed;
   };
   const Case cases[] = {
-      {"https://vellumio.app/download", true}, {"http://example.com", true},
-      {"mailto:someone@example.com", true},     {"tel:+551199999999", true},
-      {"https://", true},                       {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},           {"ftp://example.com", false},
-      {"HTTPS://example.com", false},           {" https://example.com", false},
-      {"httpx://example.com", false},           {"", false},
+      {"https://vellumio.app/download", true},
+      {"http://example.com", true},
+      {"mailto:someone@example.com", true},
+      {"tel:+551199999999", true},
+      {"https://", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com", false},
+      {"HTTPS://example.com", false},
+      {" https://example.com", false},
+      {"httpx://example.com", false},
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(opener_url_allowed(c.url), c.allowed) << c.url;
 }

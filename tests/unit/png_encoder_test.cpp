@@ -21,7 +21,8 @@ using testing::read_png_chunks;
 
 Image random_image(int width, int height, unsigned seed) {
   std::mt19937 random(seed);
-  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  Image image{width, height,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   for (auto& byte : image.rgba) byte = static_cast<std::uint8_t>(random());
   return image;
 }
@@ -53,11 +54,13 @@ TEST(PngEncoderTest, DecodesToExactlyTheInputForAnyShapeAndStripCount) {
   for (int height : {1, 2, 7, 1080}) {
     for (int width : {1, 1921}) {
       for (unsigned strips : {0u, 1u, 3u, 8u}) {
-        if (height == 1080 && width == 1921 && strips == 3) continue;  // the largest shape, twice is enough
-        SCOPED_TRACE("width " + std::to_string(width) + " height " + std::to_string(height) + " strips " +
-                     std::to_string(strips));
-        for (const Image& image : {random_image(width, height, static_cast<unsigned>(height + width)),
-                                   screen_like_image(width, height, 7)}) {
+        if (height == 1080 && width == 1921 && strips == 3)
+          continue;  // the largest shape, twice is enough
+        SCOPED_TRACE("width " + std::to_string(width) + " height " + std::to_string(height) +
+                     " strips " + std::to_string(strips));
+        for (const Image& image :
+             {random_image(width, height, static_cast<unsigned>(height + width)),
+              screen_like_image(width, height, 7)}) {
           std::string error;
           auto decoded = decode_png(encoded(image, strips), &error);
           ASSERT_EQ(error, "");
@@ -101,8 +104,8 @@ TEST(PngEncoderTest, EachRowGetsTheFilterThatFitsIt) {
   constexpr std::size_t kStride = kWidth * 4;
   Image image = random_image(kWidth, 7, 11);
   auto row = [&](int y) { return &image.rgba[y * kStride]; };
-  std::fill(row(0), row(0) + kStride, 0);    // nothing to predict: None
-  std::fill(row(1), row(1) + kStride, 200);  // one colour: Sub
+  std::fill(row(0), row(0) + kStride, 0);       // nothing to predict: None
+  std::fill(row(1), row(1) + kStride, 200);     // one colour: Sub
   std::copy(row(2), row(2) + kStride, row(3));  // the row above again: Up
   for (std::size_t i = 0; i < kStride; ++i) {   // the mean of left and above: Average
     const int left = i >= 4 ? row(4)[i - 4] : 0;
@@ -139,7 +142,8 @@ TEST(PngEncoderTest, TheFastFilterChoiceEqualsThePortableOne) {
       for (int y = 0; y < 12; ++y) {
         const std::uint8_t* row = &image.rgba[y * stride];
         const std::uint8_t* previous = y == 0 ? nullptr : row - stride;
-        EXPECT_EQ(choose_row_filter(previous, row, stride), choose_row_filter_portable(previous, row, stride))
+        EXPECT_EQ(choose_row_filter(previous, row, stride),
+                  choose_row_filter_portable(previous, row, stride))
             << "width " << width << " row " << y;
       }
     }
@@ -156,7 +160,8 @@ TEST(PngEncoderTest, RefusesImagesThatAreEmptyOrDoNotMatchTheirPixels) {
   };
   for (const auto& image : cases) {
     auto png = encode_png_to_memory(image);
-    EXPECT_FALSE(png.ok()) << image.width << "x" << image.height << " with " << image.rgba.size() << " bytes";
+    EXPECT_FALSE(png.ok()) << image.width << "x" << image.height << " with " << image.rgba.size()
+                           << " bytes";
   }
 }
 

@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 #include "app_identity.hpp"
-#include "support/sized_thread.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
+#include "support/sized_thread.hpp"
 
 namespace vellumio {
 namespace {
@@ -128,8 +128,8 @@ TEST(SizedThread, RunsTheWorkOnAnotherThreadWithTheAskedStack) {
 }
 
 TEST(SizedThread, AnExceptionComesBackAsItsMessage) {
-  auto outcome = run_on_sized_thread(kContextThreadStackBytes,
-                                     [] { throw std::runtime_error("no assets"); });
+  auto outcome =
+      run_on_sized_thread(kContextThreadStackBytes, [] { throw std::runtime_error("no assets"); });
   EXPECT_EQ(outcome.kind, SizedThreadOutcome::Kind::Threw);
   EXPECT_EQ(outcome.message, "no assets");
 }

@@ -27,20 +27,23 @@ using platform::Monitor;
 using platform::Rect;
 using std::chrono::system_clock;
 
-system_clock::time_point utc(int year, unsigned month, unsigned day, int hours, int minutes, int seconds) {
+system_clock::time_point utc(int year, unsigned month, unsigned day, int hours, int minutes,
+                             int seconds) {
   using namespace std::chrono;
-  return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} + hours * 1h +
-         minutes * 1min + seconds * 1s;
+  return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} +
+         hours * 1h + minutes * 1min + seconds * 1s;
 }
 
 Image solid(int width, int height, std::uint8_t shade) {
-  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, shade)};
+  Image image{width, height,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, shade)};
   return image;
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -65,7 +68,8 @@ TEST(ScreenshotFileNameTest, IsTheUtcSecondWithItsSuffix) {
 class ScreenFileTest : public ::testing::Test {
  protected:
   ScreenFileTest() {
-    screen_.set_monitors({Monitor{"DP-2", Rect{1920, 0, 3, 2}, 1.0}, Monitor{"DP-1", Rect{0, 0, 1920, 1080}, 1.0}});
+    screen_.set_monitors(
+        {Monitor{"DP-2", Rect{1920, 0, 3, 2}, 1.0}, Monitor{"DP-1", Rect{0, 0, 1920, 1080}, 1.0}});
   }
 
   Result<fs::path> capture_at(const fs::path& folder, system_clock::time_point at) {
@@ -110,7 +114,8 @@ TEST_F(ScreenFileTest, CapturesInTheSameSecondGetSuffixesAndReplaceNothing) {
                                                         {"Vellumio_2026-12-10T07-12-05_2.png", 3},
                                                         {"Vellumio_2026-12-10T07-12-05_4.png", 4}};
   for (const auto& [name, shade] : files) {
-    EXPECT_TRUE(testing::decode_png(testing::read_file_bytes(folder_ / name)).rgba == solid(3, 2, shade).rgba)
+    EXPECT_TRUE(testing::decode_png(testing::read_file_bytes(folder_ / name)).rgba ==
+                solid(3, 2, shade).rgba)
         << name;
   }
 }
@@ -130,7 +135,11 @@ TEST_F(ScreenFileTest, FailuresBeforeTheFileLeaveNoFile) {
       {"no monitor", [&] { screen_.set_monitors({}); }, "Could not capture screen"},
       {"monitor list fails", [&] { log_.fail("screen_capture monitors", "no RandR"); }, "no RandR"},
       {"capture fails", [&] { log_.fail("screen_capture capture", "BadMatch"); }, "BadMatch"},
-      {"frame smaller than its size", [&] { screen_.set_frame(Image{3, 2, std::vector<std::uint8_t>(23)}); }, ""},
+      {"frame smaller than its size",
+       [&] {
+         screen_.set_frame(Image{3, 2, std::vector<std::uint8_t>(23)});
+       },
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -28,7 +28,8 @@ class TakeScreenshotTest : public ::testing::Test {
   TakeScreenshotTest() : state_(testing::make_state(folder_ / "config" / "settings.json")) {
     shell_.state().manage(state_);
     shell_.fake_system().pictures = folder_ / "Pictures";
-    shell_.fake_screen_capture().set_monitors({platform::Monitor{"DP-1", platform::Rect{0, 0, 4, 3}, 1.0}});
+    shell_.fake_screen_capture().set_monitors(
+        {platform::Monitor{"DP-1", platform::Rect{0, 0, 4, 3}, 1.0}});
     fs::create_directories(state_->settings_path.parent_path());
   }
 
@@ -42,7 +43,8 @@ class TakeScreenshotTest : public ::testing::Test {
   std::vector<std::string> sequence() const {
     std::vector<std::string> kept;
     for (const auto& call : shell_.calls()) {
-      if (call.starts_with("emit ") || call.starts_with("spawn_after") || call.starts_with("screen_capture capture")) {
+      if (call.starts_with("emit ") || call.starts_with("spawn_after") ||
+          call.starts_with("screen_capture capture")) {
         kept.push_back(call);
       }
     }
@@ -77,7 +79,8 @@ TEST_F(TakeScreenshotTest, HidesWaitsCapturesShowsAndStoresTheDefaultFolder) {
   EXPECT_EQ(*responder->value(), answer.dump());
   EXPECT_EQ(answer["success"], true);
   const std::string path = answer["filepath"];
-  EXPECT_TRUE(std::regex_match(path, std::regex(folder + "/Vellumio_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d\\.png")))
+  EXPECT_TRUE(std::regex_match(
+      path, std::regex(folder + "/Vellumio_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d\\.png")))
       << path;
   EXPECT_EQ(testing::decode_png(testing::read_file_bytes(path)).width, 4);
   EXPECT_EQ(testing::read_json(state_->settings_path)["screenshot_folder"], folder);
@@ -93,8 +96,10 @@ TEST_F(TakeScreenshotTest, AFailedCaptureStillShowsTheToolbarAndLeavesTheSetting
   testing::write_text(file, "x");
   const Case cases[] = {
       {"the stored folder is a regular file", [&] { store_folder(file.string()); }, ""},
-      {"the screen cannot be read", [&] { shell_.fail("screen_capture capture", "BadMatch"); }, "BadMatch"},
-      {"no monitor", [&] { shell_.fake_screen_capture().set_monitors({}); }, "Could not capture screen"},
+      {"the screen cannot be read", [&] { shell_.fail("screen_capture capture", "BadMatch"); },
+       "BadMatch"},
+      {"no monitor", [&] { shell_.fake_screen_capture().set_monitors({}); },
+       "Could not capture screen"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,7 +122,8 @@ TEST_F(TakeScreenshotTest, AFailedCaptureStillShowsTheToolbarAndLeavesTheSetting
     }
     EXPECT_EQ(testing::read_text(state_->settings_path), settings_before);
     shell_.log().clear_failure("screen_capture capture");
-    shell_.fake_screen_capture().set_monitors({platform::Monitor{"DP-1", platform::Rect{0, 0, 4, 3}, 1.0}});
+    shell_.fake_screen_capture().set_monitors(
+        {platform::Monitor{"DP-1", platform::Rect{0, 0, 4, 3}, 1.0}});
   }
 }
 
@@ -169,7 +175,9 @@ TEST_F(TakeScreenshotTest, SettingsThatCannotBeSavedAfterTheCaptureFailTheComman
   EXPECT_EQ(sequence(), kWholeSequence);
   EXPECT_TRUE(responder->error());
   EXPECT_EQ(testing::read_text(state_->settings_path), "{}");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "Pictures/Screenshots"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "Pictures/Screenshots"),
+                          fs::directory_iterator()),
+            1);
 }
 
 TEST_F(TakeScreenshotTest, ACallDuringAScreenshotWaitsForItsEnd) {
@@ -179,7 +187,8 @@ TEST_F(TakeScreenshotTest, ACallDuringAScreenshotWaitsForItsEnd) {
   shell_.run_pending();
 
   std::vector<std::string> expected;
-  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), kWholeSequence.begin(), kWholeSequence.end());
+  for (int i = 0; i < 3; ++i)
+    expected.insert(expected.end(), kWholeSequence.begin(), kWholeSequence.end());
   EXPECT_EQ(sequence(), expected);
   std::vector<std::string> paths;
   for (const auto& responder : {first, second, third}) {

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "fixtures/settings_fixture.hpp"
 #include "dispatch/dispatcher.hpp"
+#include "fixtures/settings_fixture.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 
@@ -58,7 +58,8 @@ class ScreenshotFolderTest : public ::testing::Test {
 
 TEST_F(ScreenshotFolderTest, ResolvesTheStoredFolderElseScreenshotsUnderAKnownFolder) {
   // Fresh installation: Pictures/Screenshots, created.
-  EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(), (folder_ / "Pictures/Screenshots").string());
+  EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(),
+            (folder_ / "Pictures/Screenshots").string());
   EXPECT_TRUE(fs::is_directory(folder_ / "Pictures/Screenshots"));
 
   // A stored folder or file that exists is answered unchanged.
@@ -70,14 +71,17 @@ TEST_F(ScreenshotFolderTest, ResolvesTheStoredFolderElseScreenshotsUnderAKnownFo
   }
   // Deleted: the default again; the stored text stays.
   store_folder((folder_ / "gone").string());
-  EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(), (folder_ / "Pictures/Screenshots").string());
+  EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(),
+            (folder_ / "Pictures/Screenshots").string());
   EXPECT_EQ(read_json(state_->settings_path)["screenshot_folder"], (folder_ / "gone").string());
 
   // No Pictures: Downloads; neither: the temporary folder.
   shell_.fake_system().pictures.reset();
-  EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(), (folder_ / "Downloads/Screenshots").string());
+  EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(),
+            (folder_ / "Downloads/Screenshots").string());
   shell_.fake_system().downloads.reset();
-  EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(), (folder_ / "tmp/Screenshots").string());
+  EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(),
+            (folder_ / "tmp/Screenshots").string());
 }
 
 TEST_F(ScreenshotFolderTest, AFolderThatCannotBeCreatedGivesItsBase) {
@@ -88,7 +92,10 @@ TEST_F(ScreenshotFolderTest, AFolderThatCannotBeCreatedGivesItsBase) {
 }
 
 TEST_F(ScreenshotFolderTest, PathsThatAreNotUtf8BecomeReplacementCharacters) {
-  EXPECT_EQ(path_text("/home/a\xff" "b/\xc3\xa7"), "/home/a\xEF\xBF\xBD" "b/\xc3\xa7");
+  EXPECT_EQ(path_text("/home/a\xff"
+                      "b/\xc3\xa7"),
+            "/home/a\xEF\xBF\xBD"
+            "b/\xc3\xa7");
   EXPECT_EQ(path_text("/x/\xed\xa0\x80"), "/x/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
@@ -118,7 +125,8 @@ TEST_F(ScreenshotFolderTest, SetCommandAnswersWhenThePickerCloses) {
 }
 
 TEST_F(ScreenshotFolderTest, CancelledOrNonLocalChoicesAnswerNullAndStoreNothing) {
-  for (std::optional<fs::path> choice : {std::optional<fs::path>(), std::optional<fs::path>("relative/dir")}) {
+  for (std::optional<fs::path> choice :
+       {std::optional<fs::path>(), std::optional<fs::path>("relative/dir")}) {
     auto responder = dispatch("set_screenshot_folder");
     ASSERT_TRUE(shell_.fake_dialogs().answer_pick_folder(choice));
     EXPECT_EQ(answer_of(responder), "null");

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/settings_fixture.hpp"
 #include "dispatch/dispatcher.hpp"
+#include "fixtures/settings_fixture.hpp"
+#include "platform/fake/fake_shell.hpp"
+#include "platform/fake/recording_responder.hpp"
 #include "settings/settings_schema.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/settings_view.hpp"
-#include "platform/fake/fake_shell.hpp"
-#include "platform/fake/recording_responder.hpp"
 
 namespace vellumio {
 namespace {
@@ -22,10 +22,10 @@ namespace {
 using nlohmann::json;
 using platform::fake::FakeShell;
 using platform::fake::make_page_call;
-using testing::read_json;
-using testing::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::read_json;
+using testing::TempFolder;
 
 class SettingsCommandsTest : public ::testing::Test {
  protected:
@@ -77,8 +77,10 @@ TEST_F(SettingsCommandsTest, SingleSettingSettersStoreAnswerAndRefreshBothPages)
   const SetterCase cases[] = {
       {"set_show_drawing_border", R"({"value": false})", "show_drawing_border", "false", "null"},
       {"set_show_whiteboard", R"({"value": true})", "show_whiteboard", "true", "null"},
-      {"set_whiteboard_style", R"({"value": "chalkboard"})", "whiteboard_style", R"("chalkboard")", "null"},
-      {"set_whiteboard_style", R"({"value": "Chalkboard"})", "whiteboard_style", R"("standard")", "null"},
+      {"set_whiteboard_style", R"({"value": "chalkboard"})", "whiteboard_style", R"("chalkboard")",
+       "null"},
+      {"set_whiteboard_style", R"({"value": "Chalkboard"})", "whiteboard_style", R"("standard")",
+       "null"},
       {"set_whiteboard_background_color", R"({"value": "#000000"})", "whiteboard_background_color",
        R"("#000000")", R"({"success":true})"},
       {"set_whiteboard_pattern_color", R"({"value": "#123456"})", "whiteboard_pattern_color",
@@ -87,9 +89,11 @@ TEST_F(SettingsCommandsTest, SingleSettingSettersStoreAnswerAndRefreshBothPages)
        R"("zigzag")", "null"},
       {"set_toolbar_background_color", R"({"value": "#ff0000"})", "toolbar_background_color",
        R"("#ff0000")", "null"},
-      {"set_toolbar_background_color", R"({"value": null})", "toolbar_background_color", R"("")", "null"},
+      {"set_toolbar_background_color", R"({"value": null})", "toolbar_background_color", R"("")",
+       "null"},
       {"set_toolbar_background_color", "{}", "toolbar_background_color", R"("")", "null"},
-      {"set_toolbar_orientation", R"({"value": "panel"})", "toolbar_orientation", R"("panel")", "null"},
+      {"set_toolbar_orientation", R"({"value": "panel"})", "toolbar_orientation", R"("panel")",
+       "null"},
       {"set_toolbar_orientation", R"({"value": "diagonal"})", "toolbar_orientation",
        R"("horizontal")", "null"},
       {"set_magnetic_border", R"({"value": false})", "magnetic_border", "false", "null"},
@@ -162,8 +166,10 @@ TEST_F(SettingsCommandsTest, TooDeepOrTooLargePatchesAreRefusedAndWriteNothing) 
       // the arguments are copied recursively before any rule sees them.
       {"1,000 levels", "set_settings", R"({"newSettings": {"a": )" + nested(999) + "}}", too_deep},
       {"a bare array 33 deep", "set_settings", R"({"newSettings": )" + nested(33) + "}", too_deep},
-      {"over 1 MiB", "set_settings", R"({"newSettings": {"a": ")" + over_one_mib + "\"}}", too_large},
-      {"a single setting over 1 MiB", "set_theme", R"({"value": ")" + over_one_mib + "\"}", too_large},
+      {"over 1 MiB", "set_settings", R"({"newSettings": {"a": ")" + over_one_mib + "\"}}",
+       too_large},
+      {"a single setting over 1 MiB", "set_theme", R"({"value": ")" + over_one_mib + "\"}",
+       too_large},
       {"an item configuration 33 deep", "set_toolbar_item",
        R"({"itemKey": "tool_pen", "itemConfig": {"a": )" + nested(32) + "}}", too_deep},
       // Within the patch limit, but 3 levels further down once stored.
@@ -210,11 +216,15 @@ TEST_F(SettingsCommandsTest, AnUnreadableFileFailsEveryCommandButTheReset) {
   testing::write_text(settings_path(), "{\"theme\": ");
   const std::string error = "error: " + load_settings(settings_path()).error();
   for (auto [name, args] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"get_settings", "{}"}, {"get_configuration", "{}"},
-           {"set_settings", R"({"newSettings": {}})"}, {"set_theme", R"({"value": "light"})"},
-           {"set_app_scale", R"({"value": 100})"}, {"reset_custom_colors", "{}"},
+           {"get_settings", "{}"},
+           {"get_configuration", "{}"},
+           {"set_settings", R"({"newSettings": {}})"},
+           {"set_theme", R"({"value": "light"})"},
+           {"set_app_scale", R"({"value": 100})"},
+           {"reset_custom_colors", "{}"},
            {"set_toolbar_item", R"({"itemKey": "tool_pen", "itemConfig": {}})"},
-           {"reset_toolbar_items", "{}"}, {"set_launch_on_login", R"({"value": true})"}}) {
+           {"reset_toolbar_items", "{}"},
+           {"set_launch_on_login", R"({"value": true})"}}) {
     EXPECT_EQ(call(name, args), error) << name;
   }
   EXPECT_EQ(testing::read_text(settings_path()), "{\"theme\": ");
@@ -234,7 +244,8 @@ TEST_F(SettingsCommandsTest, ToolbarItemsAreChangedAddedAndReset) {
                                                           "itemConfig": {"enabled": false}})"));
   EXPECT_EQ(answer["success"], true);
   EXPECT_EQ(answer["toolbarItems"].size(), kToolbarItemDefaults.size());
-  EXPECT_EQ(answer["toolbarItems"]["tool_pen"], json::parse(R"({"enabled": false, "shortcut": "2"})"));
+  EXPECT_EQ(answer["toolbarItems"]["tool_pen"],
+            json::parse(R"({"enabled": false, "shortcut": "2"})"));
   EXPECT_EQ(stored()["toolbar_items"], answer["toolbarItems"]);
   EXPECT_EQ(emits(), refresh_of_current_view());
 
@@ -251,12 +262,14 @@ TEST_F(SettingsCommandsTest, ToolbarItemsAreChangedAddedAndReset) {
   EXPECT_EQ(emits().size(), 2u);
 
   answer = json::parse(call("reset_toolbar_items"));
-  EXPECT_EQ(answer, json({{"success", true}, {"toolbarItems", default_settings()["toolbar_items"]}}));
+  EXPECT_EQ(answer,
+            json({{"success", true}, {"toolbarItems", default_settings()["toolbar_items"]}}));
   EXPECT_EQ(stored()["toolbar_items"], default_settings()["toolbar_items"]);
 }
 
 TEST_F(SettingsCommandsTest, InvalidStoredToolbarItemsAreRefusedAndNothingSaved) {
-  for (const char* stored_items : {R"({"toolbar_items": "broken"})", R"({"toolbar_items": null})"}) {
+  for (const char* stored_items :
+       {R"({"toolbar_items": "broken"})", R"({"toolbar_items": null})"}) {
     testing::write_text(settings_path(), stored_items);
     shell_.log().clear();
     EXPECT_EQ(call("set_toolbar_item", R"({"itemKey": "tool_pen", "itemConfig": {}})"),

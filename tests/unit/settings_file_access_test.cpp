@@ -4,9 +4,9 @@
 // Then the leftovers of a killed save beside it.
 #include "settings/settings_file_access.hpp"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +31,6 @@ using testing::golden_defaults;
 using testing::read_text;
 using testing::TempFolder;
 using testing::write_text;
-
 
 // Everything about an entry a save or a reset could change: its type, where
 // a link points, the bytes of a file (a link's target's too) and the

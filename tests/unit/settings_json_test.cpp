@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fixtures/settings_fixture.hpp"
-#include "support/json_limits.hpp"
 #include "settings/settings_store.hpp"
+#include "support/json_limits.hpp"
 
 namespace vellumio {
 namespace {

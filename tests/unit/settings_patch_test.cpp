@@ -52,16 +52,24 @@ TEST(SettingsPatch, NormalisedAndUnnormalisedMembers) {
       // tool_bar_custom_width: 1..maximum, else the stored width, else 8.
       {"{}", R"({"tool_bar_custom_width": 0})", "tool_bar_custom_width", "1"},
       {"{}", R"({"tool_bar_custom_width": -3})", "tool_bar_custom_width", "1"},
-      {R"({"max_stroke_width": 150})", R"({"tool_bar_custom_width": 500})", "tool_bar_custom_width", "150"},
+      {R"({"max_stroke_width": 150})", R"({"tool_bar_custom_width": 500})", "tool_bar_custom_width",
+       "150"},
       {"{}", R"({"tool_bar_custom_width": 500})", "tool_bar_custom_width", "72"},
-      {R"({"max_stroke_width": 5000000000})", R"({"tool_bar_custom_width": 500})", "tool_bar_custom_width", "200"},
-      {R"({"tool_bar_custom_width": 20})", R"({"tool_bar_custom_width": 12.5})", "tool_bar_custom_width", "20"},
-      {R"({"tool_bar_custom_width": -4})", R"({"tool_bar_custom_width": true})", "tool_bar_custom_width", "1"},
-      {R"({"tool_bar_custom_width": "x"})", R"({"tool_bar_custom_width": null})", "tool_bar_custom_width", "8"},
-      {R"({"tool_bar_custom_width": 1e3})", R"({"tool_bar_custom_width": 18446744073709551615})", "tool_bar_custom_width", "8"},
+      {R"({"max_stroke_width": 5000000000})", R"({"tool_bar_custom_width": 500})",
+       "tool_bar_custom_width", "200"},
+      {R"({"tool_bar_custom_width": 20})", R"({"tool_bar_custom_width": 12.5})",
+       "tool_bar_custom_width", "20"},
+      {R"({"tool_bar_custom_width": -4})", R"({"tool_bar_custom_width": true})",
+       "tool_bar_custom_width", "1"},
+      {R"({"tool_bar_custom_width": "x"})", R"({"tool_bar_custom_width": null})",
+       "tool_bar_custom_width", "8"},
+      {R"({"tool_bar_custom_width": 1e3})", R"({"tool_bar_custom_width": 18446744073709551615})",
+       "tool_bar_custom_width", "8"},
       // The width is clamped with the maximum stored before this patch.
-      {"{}", R"({"max_stroke_width": 150, "tool_bar_custom_width": 140})", "tool_bar_custom_width", "72"},
-      {"{}", R"({"max_stroke_width": 150, "tool_bar_custom_width": 140})", "max_stroke_width", "150"},
+      {"{}", R"({"max_stroke_width": 150, "tool_bar_custom_width": 140})", "tool_bar_custom_width",
+       "72"},
+      {"{}", R"({"max_stroke_width": 150, "tool_bar_custom_width": 140})", "max_stroke_width",
+       "150"},
       {"{}", R"({"max_stroke_width": 1000})", "max_stroke_width", "1000"},
       // Indices: the low 32 bits of a non-negative integer.
       {"{}", R"({"tool_bar_active_color_index": 6})", "tool_bar_active_color_index", "6"},
@@ -72,10 +80,12 @@ TEST(SettingsPatch, NormalisedAndUnnormalisedMembers) {
       {"{}", R"({"tool_bar_active_weight_index": 4})", "tool_bar_active_weight_index", "0"},
       {"{}", R"({"tool_bar_active_weight_index": "2"})", "tool_bar_active_weight_index", "0"},
       {"{}", R"({"tool_bar_active_weight_index": 3})", "tool_bar_active_weight_index", "3"},
-      {"{}", R"({"tool_bar_active_weight_index": 4294967298})", "tool_bar_active_weight_index", "2"},
+      {"{}", R"({"tool_bar_active_weight_index": 4294967298})", "tool_bar_active_weight_index",
+       "2"},
       // Tools, compared byte for byte.
       {"{}", R"({"tool_bar_default_figure": null})", "tool_bar_default_figure", R"("pen")"},
-      {"{}", R"({"tool_bar_default_figure": "rectangle"})", "tool_bar_default_figure", R"("rectangle")"},
+      {"{}", R"({"tool_bar_default_figure": "rectangle"})", "tool_bar_default_figure",
+       R"("rectangle")"},
       {"{}", R"({"tool_bar_default_figure": "Arrow"})", "tool_bar_default_figure", R"("pen")"},
       {"{}", R"({"tool_bar_default_figure": "select"})", "tool_bar_default_figure", R"("select")"},
       {"{}", R"({"tool_bar_active_tool": "laser"})", "tool_bar_active_tool", R"("laser")"},
@@ -100,7 +110,8 @@ TEST(SettingsPatch, NormalisedAndUnnormalisedMembers) {
       {"{}", R"({"theme": null})", "theme", "null"},
       {"{}", R"({"show_tool_bar": "no"})", "show_tool_bar", R"("no")"},
       {"{}", R"({"tool_bar_x": -20.5})", "tool_bar_x", "-20.5"},
-      {"{}", R"({"key_binding_show_hide_app": "[NULL]"})", "key_binding_show_hide_app", R"("[NULL]")"},
+      {"{}", R"({"key_binding_show_hide_app": "[NULL]"})", "key_binding_show_hide_app",
+       R"("[NULL]")"},
       {"{}", R"({"toolbar_items": {"tool_pen": {"enabled": false}}})", "toolbar_items",
        R"({"tool_pen": {"enabled": false}})"},
       {"{}", R"({"systemLocale": "fr"})", "systemLocale", R"("fr")"},
@@ -134,9 +145,8 @@ TEST(SettingsPatch, PatchesThatAreNotObjectsChangeNothing) {
 
 TEST(SettingsEffectiveConfiguration, MaximumStrokeWidthRule) {
   const std::pair<const char*, std::uint32_t> cases[] = {
-      {"150", 150},          {"72.5", 72},          {"500", 200},
-      {"10", 72},            {"-100", 72},          {"\"150\"", 72},
-      {"null", 72},          {"4294967446", 150},   {"200", 200},
+      {"150", 150},    {"72.5", 72}, {"500", 200},        {"10", 72},   {"-100", 72},
+      {"\"150\"", 72}, {"null", 72}, {"4294967446", 150}, {"200", 200},
   };
   for (const auto& [stored, expected] : cases) {
     json settings = default_settings();

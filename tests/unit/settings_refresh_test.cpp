@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fixtures/settings_fixture.hpp"
+#include "platform/fake/fake_shell.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/settings_view.hpp"
-#include "platform/fake/fake_shell.hpp"
 #include "system/tray_menu.hpp"
 
 namespace vellumio {
@@ -42,7 +42,9 @@ class SettingsRefreshTest : public ::testing::Test {
     shell_.log().clear();
   }
 
-  void write_settings(const std::string& text) { testing::write_text(folder_ / "settings.json", text); }
+  void write_settings(const std::string& text) {
+    testing::write_text(folder_ / "settings.json", text);
+  }
   std::string view() { return settings_view(shell_, *state_).value().dump(); }
   std::vector<std::string> tray_texts() { return shell_.fake_tray().item_texts(); }
 
@@ -64,7 +66,8 @@ TEST_F(SettingsRefreshTest, TellsMainThenSettingsTheSameViewThenSetsTheTrayTexts
                                     "emit settings refresh_settings " + payload};
   const auto& french = tray_menu_labels("fr");
   for (std::size_t k = 0; k < kTrayItemIds.size(); ++k) {
-    expected.push_back("tray set_item_text " + std::string(kTrayItemIds[k]) + " " + std::string(french[k]));
+    expected.push_back("tray set_item_text " + std::string(kTrayItemIds[k]) + " " +
+                       std::string(french[k]));
   }
   // No other event (no reset_screen) and no shortcut registration.
   EXPECT_THAT(shell_.calls(), ElementsAreArray(expected));
@@ -81,13 +84,14 @@ struct RefreshFailureCase {
   std::string name;
   friend void PrintTo(const RefreshFailureCase& c, std::ostream* os) { *os << c.name; }
   std::function<void(SettingsRefreshTest&, FakeShell&, AppState&)> prepare;
-  std::string error;        // "" for success; "<load>" for the load's own text
+  std::string error;                    // "" for success; "<load>" for the load's own text
   std::vector<std::string> emitted_to;  // labels told, in order
   bool tray_set;
   std::string stderr_text;
 };
 
-class RefreshFailure : public SettingsRefreshTest, public ::testing::WithParamInterface<RefreshFailureCase> {};
+class RefreshFailure : public SettingsRefreshTest,
+                       public ::testing::WithParamInterface<RefreshFailureCase> {};
 
 TEST_P(RefreshFailure, StopsWhereTheRuleSays) {
   const auto& row = GetParam();
@@ -117,26 +121,47 @@ TEST_P(RefreshFailure, StopsWhereTheRuleSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefreshFailure,
-    ::testing::Values(
-        RefreshFailureCase{"malformed_file",
-                           [](SettingsRefreshTest& t, FakeShell&, AppState&) { t.write_settings("{\"a\":}"); },
-                           "<load>", {}, false, ""},
-        RefreshFailureCase{"main_refuses", [](SettingsRefreshTest&, FakeShell& s, AppState&) {
-                             s.fail("emit main", "main refused");
-                           },
-                           "main refused", {"main"}, false, ""},
-        RefreshFailureCase{"settings_refuses", [](SettingsRefreshTest&, FakeShell& s, AppState&) {
-                             s.fail("emit settings", "no settings window");
-                           },
-                           "", {"main", "settings"}, true, ""},
-        RefreshFailureCase{"tray_lock_poisoned",
-                           [](SettingsRefreshTest&, FakeShell&, AppState& st) { poison(st.tray_items); }, "",
-                           {"main", "settings"}, false,
-                           "[Vellumio] refresh_tray_menu failed: tray menu lock poisoned\n"},
-        RefreshFailureCase{"tray_item_refuses", [](SettingsRefreshTest&, FakeShell& s, AppState&) {
-                             s.fail("tray set_item_text", "item gone");
-                           },
-                           "", {"main", "settings"}, true, "[Vellumio] refresh_tray_menu failed: item gone\n"}),
+    ::testing::Values(RefreshFailureCase{"malformed_file",
+                                         [](SettingsRefreshTest& t, FakeShell&, AppState&) {
+                                           t.write_settings("{\"a\":}");
+                                         },
+                                         "<load>",
+                                         {},
+                                         false,
+                                         ""},
+                      RefreshFailureCase{"main_refuses",
+                                         [](SettingsRefreshTest&, FakeShell& s, AppState&) {
+                                           s.fail("emit main", "main refused");
+                                         },
+                                         "main refused",
+                                         {"main"},
+                                         false,
+                                         ""},
+                      RefreshFailureCase{"settings_refuses",
+                                         [](SettingsRefreshTest&, FakeShell& s, AppState&) {
+                                           s.fail("emit settings", "no settings window");
+                                         },
+                                         "",
+                                         {"main", "settings"},
+                                         true,
+                                         ""},
+                      RefreshFailureCase{
+                          "tray_lock_poisoned",
+                          [](SettingsRefreshTest&, FakeShell&, AppState& st) {
+                            poison(st.tray_items);
+                          },
+                          "",
+                          {"main", "settings"},
+                          false,
+                          "[Vellumio] refresh_tray_menu failed: tray menu lock poisoned\n"},
+                      RefreshFailureCase{"tray_item_refuses",
+                                         [](SettingsRefreshTest&, FakeShell& s, AppState&) {
+                                           s.fail("tray set_item_text", "item gone");
+                                         },
+                                         "",
+                                         {"main", "settings"},
+                                         true,
+                                         "[Vellumio] refresh_tray_menu failed: item gone\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SettingsRefresh, WithoutStateNothingIsSent) {

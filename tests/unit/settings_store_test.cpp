@@ -30,16 +30,15 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using ::testing::EndsWith;
+using testing::golden_defaults;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
-using ::testing::StartsWith;
 using testing::read_json;
-using testing::golden_defaults;
 using testing::read_text;
+using ::testing::StartsWith;
 using testing::TempFolder;
 using testing::write_text;
-
 
 TEST(SettingsDefaults, WrittenFormEqualsTheGoldenFile) {
   auto text = write_settings_text(default_settings());
@@ -60,9 +59,9 @@ TEST(SettingsDefaults, FreshIndependentObjectsWithUnsignedNumbers) {
   first["theme"] = "light";
   EXPECT_TRUE(second["toolbar_items"]["tool_pen"]["enabled"].get<bool>());
   EXPECT_EQ(second["theme"], "dark");
-  for (const char* key : {"tool_bar_x", "tool_bar_y", "tool_bar_active_color_index",
-                          "tool_bar_active_weight_index", "tool_bar_custom_width", "app_scale",
-                          "max_stroke_width"}) {
+  for (const char* key :
+       {"tool_bar_x", "tool_bar_y", "tool_bar_active_color_index", "tool_bar_active_weight_index",
+        "tool_bar_custom_width", "app_scale", "max_stroke_width"}) {
     EXPECT_TRUE(second[key].is_number_unsigned()) << key;
   }
   // The schema is the one list of keys: every row has a default, no row twice.
@@ -84,8 +83,7 @@ TEST(SettingsLoad, MergesTheStoredObjectOverTheDefaults) {
       {"float kind kept", R"({"app_scale": 100.0})", [](json& e) { e["app_scale"] = 100.0; }},
       {"empty orientation binding reads as its default",
        R"({"key_binding_toggle_toolbar_orientation": ""})", [](json&) {}},
-      {"null orientation binding stays null",
-       R"({"key_binding_toggle_toolbar_orientation": null})",
+      {"null orientation binding stays null", R"({"key_binding_toggle_toolbar_orientation": null})",
        [](json& e) { e["key_binding_toggle_toolbar_orientation"] = nullptr; }},
       {"other empty bindings stay empty", R"({"key_binding_clear_desk": ""})",
        [](json& e) { e["key_binding_clear_desk"] = ""; }},
@@ -111,7 +109,8 @@ TEST(SettingsLoad, MergesTheStoredObjectOverTheDefaults) {
     c.change(expected);
     EXPECT_EQ(loaded.value(), expected) << c.name;
     // Integer and float kinds are told apart.
-    EXPECT_EQ(loaded.value()["app_scale"].is_number_float(), expected["app_scale"].is_number_float())
+    EXPECT_EQ(loaded.value()["app_scale"].is_number_float(),
+              expected["app_scale"].is_number_float())
         << c.name;
     EXPECT_EQ(read_text(folder / "settings.json"), c.stored) << c.name << ": loading wrote";
   }
@@ -181,7 +180,8 @@ TEST(SettingsSave, WritesIndentedTextAndKeepsUnknownMembers) {
   const std::string text = read_text(path);
   EXPECT_THAT(text, StartsWith("{\n  \"active_monitor_id\": null,\n"));
   EXPECT_THAT(text, EndsWith("\n  \"whiteboard_style\": \"standard\"\n}"));
-  EXPECT_THAT(text, HasSubstr(R"("m_text": "q\"\\\b\t\n\f\r\u0001\u001f)" "\x7f\xc3\xa7\""));
+  EXPECT_THAT(text, HasSubstr(R"("m_text": "q\"\\\b\t\n\f\r\u0001\u001f)"
+                              "\x7f\xc3\xa7\""));
   EXPECT_THAT(text, HasSubstr("\"m_numbers\": [\n    -3,\n    0.5,\n    1e300,\n"
                               "    18446744073709551615\n  ]"));
   EXPECT_THAT(text, HasSubstr("\"m_empty\": [],"));

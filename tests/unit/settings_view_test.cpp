@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "fixtures/settings_fixture.hpp"
+#include "platform/fake/fake_shell.hpp"
 #include "settings/settings_schema.hpp"
 #include "settings/settings_store.hpp"
-#include "platform/fake/fake_shell.hpp"
 
 namespace vellumio {
 namespace {
@@ -28,7 +28,7 @@ void poison(PoisonableMutex<T>& mutex) {
 }
 
 struct ViewCase {
-  const char* stored;    // members stored over the defaults
+  const char* stored;  // members stored over the defaults
   const char* member;
   const char* expected;  // JSON text; the kind must match too
 };
@@ -55,7 +55,8 @@ TEST(SettingsView, NormalisedMembersAndPageFormBindings) {
        R"("cmdorctrl+B")"},
       {R"({"key_binding_show_hide_drawings": "[NULL]"})", "key_binding_show_hide_drawings",
        R"("[NULL]")"},
-      {R"({"key_binding_show_hide_whiteboard": null})", "key_binding_show_hide_whiteboard", R"("")"},
+      {R"({"key_binding_show_hide_whiteboard": null})", "key_binding_show_hide_whiteboard",
+       R"("")"},
       {R"({"key_binding_toggle_toolbar_orientation": 3})", "key_binding_toggle_toolbar_orientation",
        R"("")"},
       // Passed unchanged, with their stored kinds.
@@ -111,7 +112,8 @@ TEST(SettingsPageConfiguration, DefaultsBoundsAndTheTabTakenOnce) {
   ASSERT_TRUE(first.ok());
   const json& config = first.value();
   EXPECT_EQ(config["initial_settings_tab"], "shortcuts");
-  EXPECT_EQ(settings_page_configuration(shell, *state).value()["initial_settings_tab"], "appearance");
+  EXPECT_EQ(settings_page_configuration(shell, *state).value()["initial_settings_tab"],
+            "appearance");
 
   const std::pair<const char*, json> defaults[] = {
       {"whiteboard_style_default", "standard"},
@@ -151,7 +153,8 @@ TEST(SettingsPageConfiguration, FailedLoadOrPoisonedTabLeaveTheTab) {
 
   std::filesystem::remove(folder / "settings.json");
   poison(state->pending_settings_tab);
-  EXPECT_EQ(settings_page_configuration(shell, *state).value()["initial_settings_tab"], "appearance");
+  EXPECT_EQ(settings_page_configuration(shell, *state).value()["initial_settings_tab"],
+            "appearance");
   EXPECT_EQ(*state->pending_settings_tab.lock(), "toolbar");
 }
 

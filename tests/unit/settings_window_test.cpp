@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.hpp"
 #include "dispatch/dispatcher.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
+#include "state/app_state.hpp"
 
 namespace vellumio {
 namespace {
@@ -78,10 +78,10 @@ TEST_F(SettingsWindowTest, ReopeningShowsFocusesNavigatesAndHidesTheOverlayAgain
     shell.add_window("main", true);
     shell.add_window("settings", visible);
     open_settings_window(shell, "appearance");
-    EXPECT_THAT(shell.calls(),
-                ElementsAreArray({"show settings", "focus settings",
-                                  "emit settings settings_navigate_tab \"appearance\"",
-                                  "hide main"}))
+    EXPECT_THAT(
+        shell.calls(),
+        ElementsAreArray({"show settings", "focus settings",
+                          "emit settings settings_navigate_tab \"appearance\"", "hide main"}))
         << "settings visible: " << visible;
   }
 }
@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{"show_fails_no_event", true, "show settings", {"show settings"}},
         OpenFailureCase{"focus_fails", true, "focus settings", {"show settings", "focus settings"}},
         OpenFailureCase{"build_fails", false, "create_window settings", {"create_window settings"}},
-        OpenFailureCase{"focus_after_build_fails", false, "focus settings",
+        OpenFailureCase{"focus_after_build_fails",
+                        false,
+                        "focus settings",
                         {"create_window settings", "focus settings"}}),
     [](const auto& info) { return info.param.name; });
 
@@ -198,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CloseCase{"shown_settings", true, "", {"hide settings", "show main", "focus main"}, ""},
         CloseCase{"settings_gone_still_shows_overlay", false, "", {"show main", "focus main"}, ""},
-        CloseCase{"hide_fails_overlay_not_shown", true, "hide settings", {"hide settings"},
-                  "refused"},
+        CloseCase{
+            "hide_fails_overlay_not_shown", true, "hide settings", {"hide settings"}, "refused"},
         CloseCase{"show_fails", true, "show main", {"hide settings", "show main"}, "refused"}),
     [](const auto& info) { return info.param.name; });
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app_identity.hpp"
-#include "state/app_state.hpp"
 #include "platform/fake/fake_shell.hpp"
+#include "state/app_state.hpp"
 
 namespace vellumio {
 namespace {
@@ -39,7 +39,7 @@ const std::vector<std::string> kAllSteps = {
     "tray create 7",
     "shortcuts unregister_all",
     "shortcuts register CmdOrCtrl+Shift+D",  // the default show/hide binding (no settings file)
-    "spawn_after 500",  // the start-up task
+    "spawn_after 500",                       // the start-up task
 };
 
 class SetupAppTest : public ::testing::Test {
@@ -63,8 +63,9 @@ TEST_F(SetupAppTest, RegistersTheStateWithItsStartValues) {
   ASSERT_TRUE(setup_app(shell_));
   auto state = get_app_state(shell_);
   ASSERT_NE(state, nullptr);
-  EXPECT_EQ(state->settings_path,
-            std::filesystem::path("/nonexistent-vellumio/config/br.korvane.vellumio/settings.json"));
+  EXPECT_EQ(
+      state->settings_path,
+      std::filesystem::path("/nonexistent-vellumio/config/br.korvane.vellumio/settings.json"));
   EXPECT_EQ(state->api_base_url, identity::kApiBaseUrl);
   EXPECT_NE(state->http_client, nullptr);
   EXPECT_EQ(*state->pending_settings_tab.lock(), "appearance");
@@ -99,7 +100,8 @@ TEST_F(SetupAppTest, OverlayIsBuiltHiddenTransparentFramelessOnTop) {
   const auto& attributes = window->attributes;
   EXPECT_EQ(attributes.page, "app.html");
   EXPECT_EQ(attributes.title, "Vellumio");
-  EXPECT_EQ(std::tie(attributes.width, attributes.height, attributes.x, attributes.y), std::make_tuple(1280, 720, 0, 0));
+  EXPECT_EQ(std::tie(attributes.width, attributes.height, attributes.x, attributes.y),
+            std::make_tuple(1280, 720, 0, 0));
   EXPECT_FALSE(attributes.centered);
   EXPECT_TRUE(attributes.resizable);
   EXPECT_FALSE(attributes.visible);
@@ -162,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepFailureCase{"primary_monitor", "primary_monitor", true, "primary_monitor"},
         StepFailureCase{"set_position", "set_position", true, "set_position main 1920 0"},
         StepFailureCase{"set_size", "set_size", true, "set_size main 2560 1440"},
-        StepFailureCase{"fullscreen_on", "fullscreen_on", true, "fullscreen_on main 1920 0 2560 1440"},
+        StepFailureCase{"fullscreen_on", "fullscreen_on", true,
+                        "fullscreen_on main 1920 0 2560 1440"},
         StepFailureCase{"show", "show main", true, "show main"},
         StepFailureCase{"focus", "focus main", true, "focus main"},
         StepFailureCase{"tray", "tray create", true, "tray create 7"},
@@ -200,7 +203,8 @@ TEST_F(SetupAppTest, WithoutAMonitorNoPlacementIsSent) {
   shell_.set_monitors(std::nullopt, std::nullopt);
   ASSERT_TRUE(setup_app(shell_));
   for (const auto& call : shell_.calls()) {
-    EXPECT_FALSE(call.starts_with("set_position") || call.starts_with("set_size") || call.starts_with("fullscreen_on"))
+    EXPECT_FALSE(call.starts_with("set_position") || call.starts_with("set_size") ||
+                 call.starts_with("fullscreen_on"))
         << call;
   }
 }

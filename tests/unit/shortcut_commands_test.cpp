@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/settings_fixture.hpp"
 #include "dispatch/dispatcher.hpp"
-#include "settings/settings_store.hpp"
-#include "settings/settings_view.hpp"
+#include "fixtures/settings_fixture.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
+#include "settings/settings_store.hpp"
+#include "settings/settings_view.hpp"
 
 namespace vellumio {
 namespace {
@@ -37,14 +37,17 @@ class ShortcutCommandsTest : public ::testing::Test {
   // Dispatches one call from the settings page; answers the resolved JSON
   // text or the rejection text prefixed with "error: ".
   std::string call(const std::string& name, const std::string& args = "{}") {
-    auto [page_call, responder] = make_page_call(name, args, "settings", "vellumio://localhost/settings.html");
+    auto [page_call, responder] =
+        make_page_call(name, args, "settings", "vellumio://localhost/settings.html");
     EXPECT_TRUE(dispatch_command(shell_, page_call)) << name;
     EXPECT_EQ(responder->answer_count(), 1) << name;
     if (auto error = responder->error()) return "error: " + *error;
     return responder->value().value_or("<none>");
   }
 
-  void write_settings(const std::string& text) { testing::write_text(folder_ / "settings.json", text); }
+  void write_settings(const std::string& text) {
+    testing::write_text(folder_ / "settings.json", text);
+  }
   json stored() const { return testing::read_json(folder_ / "settings.json"); }
   std::vector<std::string> registered() { return shell_.shortcuts().registered(); }
   std::vector<std::string> calls_starting(const std::string& prefix) const {
@@ -78,12 +81,14 @@ struct CanRegisterCase {
   bool probe_stays = false;
 };
 
-class CanRegister : public ShortcutCommandsTest, public ::testing::WithParamInterface<CanRegisterCase> {};
+class CanRegister : public ShortcutCommandsTest,
+                    public ::testing::WithParamInterface<CanRegisterCase> {};
 
 TEST_P(CanRegister, AnswersAndLeavesTheServiceAsItFoundIt) {
   const auto& row = GetParam();
   if (row.file) write_settings(*row.file);
-  if (row.already_registered) ASSERT_TRUE(shell_.shortcuts().register_accelerator(*row.already_registered));
+  if (row.already_registered)
+    ASSERT_TRUE(shell_.shortcuts().register_accelerator(*row.already_registered));
   shell_.log().clear();
   if (!row.fail_rule.empty()) shell_.fail(row.fail_rule, "held by another program");
   const auto before = registered();
@@ -97,35 +102,68 @@ TEST_P(CanRegister, AnswersAndLeavesTheServiceAsItFoundIt) {
   }
 }
 
-const std::vector<std::string> kProbe{"shortcuts register CmdOrCtrl+Alt+P", "shortcuts unregister CmdOrCtrl+Alt+P"};
+const std::vector<std::string> kProbe{"shortcuts register CmdOrCtrl+Alt+P",
+                                      "shortcuts unregister CmdOrCtrl+Alt+P"};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CanRegister,
     ::testing::Values(
         CanRegisterCase{"free", std::nullopt, std::nullopt, "", "Control+Alt+P", "true", kProbe},
         // The row being edited counts too: recording it again is refused.
-        CanRegisterCase{"current_show_hide_in_page_form", std::nullopt, std::nullopt, "", "Control+Shift+D",
-                        "false", {}},
-        CanRegisterCase{"a_stored_overlay_binding", R"({"key_binding_clear_desk":"CmdOrCtrl+Alt+P"})", std::nullopt,
-                        "", "Control+Alt+P", "false", {}},
+        CanRegisterCase{"current_show_hide_in_page_form",
+                        std::nullopt,
+                        std::nullopt,
+                        "",
+                        "Control+Shift+D",
+                        "false",
+                        {}},
+        CanRegisterCase{"a_stored_overlay_binding",
+                        R"({"key_binding_clear_desk":"CmdOrCtrl+Alt+P"})",
+                        std::nullopt,
+                        "",
+                        "Control+Alt+P",
+                        "false",
+                        {}},
         // Stored bindings are read in stored form too, so the default
         // "Control+Space" counts as taken.
-        CanRegisterCase{"orientation_default", std::nullopt, std::nullopt, "", "Control+Space", "false", {}},
-        CanRegisterCase{"orientation_removed", R"({"key_binding_toggle_toolbar_orientation":"[NULL]"})",
-                        std::nullopt, "", "Control+Space", "true",
-                        {"shortcuts register CmdOrCtrl+Space", "shortcuts unregister CmdOrCtrl+Space"}},
-        CanRegisterCase{"removed_show_hide_frees_it", R"({"key_binding_show_hide_app":"[NULL]"})", std::nullopt, "",
-                        "Control+Shift+D", "true",
-                        {"shortcuts register CmdOrCtrl+Shift+D", "shortcuts unregister CmdOrCtrl+Shift+D"}},
+        CanRegisterCase{
+            "orientation_default", std::nullopt, std::nullopt, "", "Control+Space", "false", {}},
+        CanRegisterCase{
+            "orientation_removed",
+            R"({"key_binding_toggle_toolbar_orientation":"[NULL]"})",
+            std::nullopt,
+            "",
+            "Control+Space",
+            "true",
+            {"shortcuts register CmdOrCtrl+Space", "shortcuts unregister CmdOrCtrl+Space"}},
+        CanRegisterCase{
+            "removed_show_hide_frees_it",
+            R"({"key_binding_show_hide_app":"[NULL]"})",
+            std::nullopt,
+            "",
+            "Control+Shift+D",
+            "true",
+            {"shortcuts register CmdOrCtrl+Shift+D", "shortcuts unregister CmdOrCtrl+Shift+D"}},
         CanRegisterCase{"empty", std::nullopt, std::nullopt, "", "", "true", {}},
         CanRegisterCase{"null_marker", std::nullopt, std::nullopt, "", "[NULL]", "true", {}},
         // Registered with the service though no longer stored (after the tray's reset, say).
-        CanRegisterCase{"registered_not_stored", std::nullopt, "CmdOrCtrl+Alt+P", "", "Control+Alt+P", "false", {}},
-        CanRegisterCase{"held_by_another_program", std::nullopt, std::nullopt, "shortcuts register", "Control+Alt+P",
-                        "false", {"shortcuts register CmdOrCtrl+Alt+P"}},
+        CanRegisterCase{"registered_not_stored",
+                        std::nullopt,
+                        "CmdOrCtrl+Alt+P",
+                        "",
+                        "Control+Alt+P",
+                        "false",
+                        {}},
+        CanRegisterCase{"held_by_another_program",
+                        std::nullopt,
+                        std::nullopt,
+                        "shortcuts register",
+                        "Control+Alt+P",
+                        "false",
+                        {"shortcuts register CmdOrCtrl+Alt+P"}},
         // A probe that cannot be taken back stays until the next registration: still true.
-        CanRegisterCase{"unregister_fails", std::nullopt, std::nullopt, "shortcuts unregister", "Control+Alt+P",
-                        "true", kProbe, true}),
+        CanRegisterCase{"unregister_fails", std::nullopt, std::nullopt, "shortcuts unregister",
+                        "Control+Alt+P", "true", kProbe, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ShortcutCommandsTest, CanRegisterFailsWithTheLoadError) {
@@ -147,14 +185,17 @@ TEST_F(ShortcutCommandsTest, SetShortcutStoresTheStoredFormRegistersItAtOnceAndR
   ASSERT_TRUE(shell_.shortcuts().register_accelerator("CmdOrCtrl+Shift+D"));
   shell_.log().clear();
 
-  EXPECT_EQ(call("set_shortcut", R"({"key":"key_binding_show_hide_app","value":"Control+Shift+K"})"),
-            R"({"success":true})");
+  EXPECT_EQ(
+      call("set_shortcut", R"({"key":"key_binding_show_hide_app","value":"Control+Shift+K"})"),
+      R"({"success":true})");
   EXPECT_EQ(stored()["key_binding_show_hide_app"], "CmdOrCtrl+Shift+K");
   EXPECT_THAT(registered(), ElementsAre("CmdOrCtrl+Shift+K"));
-  auto expected = std::vector<std::string>{"shortcuts unregister_all", "shortcuts register CmdOrCtrl+Shift+K"};
+  auto expected =
+      std::vector<std::string>{"shortcuts unregister_all", "shortcuts register CmdOrCtrl+Shift+K"};
   for (const auto& emit : refresh_of_current_view()) expected.push_back(emit);
   EXPECT_THAT(shell_.calls(), ElementsAreArray(expected));
-  EXPECT_NE(expected[2].find("\"key_binding_show_hide_app\":\"Control+Shift+K\""), std::string::npos)
+  EXPECT_NE(expected[2].find("\"key_binding_show_hide_app\":\"Control+Shift+K\""),
+            std::string::npos)
       << "the pages get the page form";
 }
 
@@ -167,11 +208,13 @@ struct SetShortcutCase {
   std::vector<std::string> registered;
 };
 
-class SetShortcut : public ShortcutCommandsTest, public ::testing::WithParamInterface<SetShortcutCase> {};
+class SetShortcut : public ShortcutCommandsTest,
+                    public ::testing::WithParamInterface<SetShortcutCase> {};
 
 TEST_P(SetShortcut, StoresOrRemovesTheMemberAndRegistersTheShowHideBindingAgain) {
   const auto& row = GetParam();
-  write_settings(R"({"key_binding_show_hide_app":"Alt+F4","key_binding_show_hide_toolbar":"Alt+T"})");
+  write_settings(
+      R"({"key_binding_show_hide_app":"Alt+F4","key_binding_show_hide_toolbar":"Alt+T"})");
   EXPECT_EQ(call("set_shortcut", row.args), R"({"success":true})");
   const json file = stored();
   if (row.stored) {
@@ -185,31 +228,43 @@ TEST_P(SetShortcut, StoresOrRemovesTheMemberAndRegistersTheShowHideBindingAgain)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SetShortcut,
-    ::testing::Values(
-        SetShortcutCase{"null_removes_and_the_default_applies",
-                        R"({"key":"key_binding_show_hide_app","value":null})", "key_binding_show_hide_app",
-                        std::nullopt, {"CmdOrCtrl+Shift+D"}},
-        SetShortcutCase{"missing_value_counts_as_null", R"({"key":"key_binding_show_hide_app"})",
-                        "key_binding_show_hide_app", std::nullopt, {"CmdOrCtrl+Shift+D"}},
-        SetShortcutCase{"null_marker_leaves_no_shortcut",
-                        R"({"key":"key_binding_show_hide_app","value":"[NULL]"})", "key_binding_show_hide_app",
-                        json("[NULL]"), {}},
-        SetShortcutCase{"an_overlay_binding_registers_nothing_new",
-                        R"({"key":"key_binding_show_hide_toolbar","value":"Control+Alt+T"})",
-                        "key_binding_show_hide_toolbar", json("CmdOrCtrl+Alt+T"), {"Alt+F4"}},
-        SetShortcutCase{"any_member_name", R"({"key":"my_own","value":"Control"})", "my_own", json("CmdOrCtrl"),
-                        {"Alt+F4"}}),
+    ::testing::Values(SetShortcutCase{"null_removes_and_the_default_applies",
+                                      R"({"key":"key_binding_show_hide_app","value":null})",
+                                      "key_binding_show_hide_app",
+                                      std::nullopt,
+                                      {"CmdOrCtrl+Shift+D"}},
+                      SetShortcutCase{"missing_value_counts_as_null",
+                                      R"({"key":"key_binding_show_hide_app"})",
+                                      "key_binding_show_hide_app",
+                                      std::nullopt,
+                                      {"CmdOrCtrl+Shift+D"}},
+                      SetShortcutCase{"null_marker_leaves_no_shortcut",
+                                      R"({"key":"key_binding_show_hide_app","value":"[NULL]"})",
+                                      "key_binding_show_hide_app",
+                                      json("[NULL]"),
+                                      {}},
+                      SetShortcutCase{
+                          "an_overlay_binding_registers_nothing_new",
+                          R"({"key":"key_binding_show_hide_toolbar","value":"Control+Alt+T"})",
+                          "key_binding_show_hide_toolbar",
+                          json("CmdOrCtrl+Alt+T"),
+                          {"Alt+F4"}},
+                      SetShortcutCase{"any_member_name",
+                                      R"({"key":"my_own","value":"Control"})",
+                                      "my_own",
+                                      json("CmdOrCtrl"),
+                                      {"Alt+F4"}}),
     [](const auto& info) { return info.param.name; });
 
 struct SetShortcutFailureCase {
   std::string name;
   friend void PrintTo(const SetShortcutFailureCase& c, std::ostream* os) { *os << c.name; }
-  std::string file;        // "" for none
-  bool folder_is_a_file;   // the settings file cannot be written
-  std::string fail_rule;   // a fake failure
-  std::string error;       // "<load>" or "<save>" for the store's own texts
-  bool stored;             // the new value reached the file
-  bool registered;         // registration ran
+  std::string file;       // "" for none
+  bool folder_is_a_file;  // the settings file cannot be written
+  std::string fail_rule;  // a fake failure
+  std::string error;      // "<load>" or "<save>" for the store's own texts
+  bool stored;            // the new value reached the file
+  bool registered;        // registration ran
 };
 
 class SetShortcutFailure : public ::testing::TestWithParam<SetShortcutFailureCase> {};
@@ -252,14 +307,16 @@ INSTANTIATE_TEST_SUITE_P(
         SetShortcutFailureCase{"load", "[1,", false, "", "<load>", false, false},
         SetShortcutFailureCase{"save", "", true, "", "<save>", false, false},
         // After the save the value stays stored and registered; the page is still told no.
-        SetShortcutFailureCase{"delivery_to_main", "", false, "emit main", "delivery refused", true, true},
+        SetShortcutFailureCase{"delivery_to_main", "", false, "emit main", "delivery refused", true,
+                               true},
         // The settings window not being told is nobody's failure.
         SetShortcutFailureCase{"delivery_to_settings", "", false, "emit settings", "", true, true}),
     [](const auto& info) { return info.param.name; });
 
 // ---- reset_shortcuts_tab ----
 
-TEST_F(ShortcutCommandsTest, ResetShortcutsTabRestoresTheTabsMembersRegistersAndAnswersThePageForm) {
+TEST_F(ShortcutCommandsTest,
+       ResetShortcutsTabRestoresTheTabsMembersRegistersAndAnswersThePageForm) {
   write_settings(R"({
     "key_binding_show_hide_app": "CmdOrCtrl+Shift+K",
     "key_binding_clear_desk": "[NULL]",
@@ -277,8 +334,8 @@ TEST_F(ShortcutCommandsTest, ResetShortcutsTabRestoresTheTabsMembersRegistersAnd
   const json file = stored();
   for (const char* member : {"key_binding_show_hide_app", "key_binding_show_hide_toolbar",
                              "key_binding_show_hide_whiteboard", "key_binding_show_hide_drawings",
-                             "key_binding_clear_desk", "key_binding_toggle_toolbar_orientation", "toolbar_items",
-                             "custom_colors"}) {
+                             "key_binding_clear_desk", "key_binding_toggle_toolbar_orientation",
+                             "toolbar_items", "custom_colors"}) {
     EXPECT_EQ(file[member], defaults[member]) << member;
   }
   EXPECT_EQ(file["custom_colors"], json::object());

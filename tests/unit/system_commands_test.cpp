@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "fixtures/settings_fixture.hpp"
 #include "dispatch/dispatcher.hpp"
+#include "fixtures/settings_fixture.hpp"
 #include "platform/fake/fake_shell.hpp"
 #include "platform/fake/recording_responder.hpp"
 
@@ -28,7 +28,6 @@ void poison(PoisonableMutex<T>& mutex) {
   } catch (const std::runtime_error&) {
   }
 }
-
 
 class SystemCommandsTest : public ::testing::Test {
  protected:
@@ -71,10 +70,19 @@ TEST_F(SystemCommandsTest, OpenExternalUrlHandsOnlyWebMailAndPhoneLinksToTheOpen
     EXPECT_EQ(call("open_external_url", json{{"url", url}}.dump()), "null") << url;
     EXPECT_THAT(shell_.calls(), ElementsAre(std::string("open_url ") + url));
   }
-  const char* refused[] = {"file:///etc/passwd", "/bin/sh", "javascript:alert(1)",
-                           "vellumio://localhost/app.html", "https:///etc/passwd", "https:evil",
-                           " https://example.com", "https://example.com/\nfile:///etc/passwd",
-                           "ftp://example.com", "", "mailto:", "smb://host/share", "C:\\Windows"};
+  const char* refused[] = {"file:///etc/passwd",
+                           "/bin/sh",
+                           "javascript:alert(1)",
+                           "vellumio://localhost/app.html",
+                           "https:///etc/passwd",
+                           "https:evil",
+                           " https://example.com",
+                           "https://example.com/\nfile:///etc/passwd",
+                           "ftp://example.com",
+                           "",
+                           "mailto:",
+                           "smb://host/share",
+                           "C:\\Windows"};
   for (const char* url : refused) {
     shell_.log().clear();
     EXPECT_EQ(call("open_external_url", json{{"url", url}}.dump()),
@@ -88,9 +96,14 @@ TEST_F(SystemCommandsTest, OpenExternalUrlHandsOnlyWebMailAndPhoneLinksToTheOpen
 }
 
 TEST_F(SystemCommandsTest, FontsAreSortedUniqueAndEnumeratedOnce) {
-  shell_.fake_system().fonts =
-      std::vector<std::string>{"noto Sans", "Noto Sans", "DejaVu Sans", "Noto Sans", "\xff"
-                               "bad", "Émoji", "arial"};
+  shell_.fake_system().fonts = std::vector<std::string>{"noto Sans",
+                                                        "Noto Sans",
+                                                        "DejaVu Sans",
+                                                        "Noto Sans",
+                                                        "\xff"
+                                                        "bad",
+                                                        "Émoji",
+                                                        "arial"};
   const std::string expected = R"(["DejaVu Sans","Noto Sans","arial","noto Sans","Émoji"])";
   EXPECT_EQ(call("get_system_fonts"), expected);
   shell_.fake_system().fonts = std::vector<std::string>{"Changed"};
@@ -119,12 +132,16 @@ TEST_F(SystemCommandsTest, StartupMetricKeepsOnlyTheTimingFields) {
     const char* kept;  // without elapsedMs; null when refused
   };
   const std::string long_text(10'000, 'x');
-  const std::string extra = R"({"name": "renderer_settings_resolved", "timestampMs": 1, "requestDurationMs": 3.5,
-                                 "blob": ")" + long_text + R"(", "nested": {"a": [1, 2]}})";
+  const std::string extra =
+      R"({"name": "renderer_settings_resolved", "timestampMs": 1, "requestDurationMs": 3.5,
+                                 "blob": ")" +
+      long_text + R"(", "nested": {"a": [1, 2]}})";
   const std::string name_too_long = R"({"name": ")" + std::string(65, 'a') + R"("})";
   const Case cases[] = {
-      {R"({"name": "boot", "timestampMs": 12.5, "elapsedMs": 5})", R"({"name":"boot","timestampMs":12.5})"},
-      {extra.c_str(), R"({"name":"renderer_settings_resolved","requestDurationMs":3.5,"timestampMs":1})"},
+      {R"({"name": "boot", "timestampMs": 12.5, "elapsedMs": 5})",
+       R"({"name":"boot","timestampMs":12.5})"},
+      {extra.c_str(),
+       R"({"name":"renderer_settings_resolved","requestDurationMs":3.5,"timestampMs":1})"},
       {R"({"name": "renderer_entry_loaded"})", R"({"name":"renderer_entry_loaded"})"},
       {"42", nullptr},
       {"null", nullptr},
@@ -159,7 +176,9 @@ TEST_F(SystemCommandsTest, StartupMetricKeepsOnlyTheTimingFields) {
 
 TEST_F(SystemCommandsTest, StartupMetricsStopAtTheCapAndAPoisonedLockDropsThem) {
   for (std::size_t i = 0; i < commands::kMaxStartupMetrics + 10; ++i) {
-    EXPECT_EQ(call("startup_metric", R"({"metric": {"name": "renderer_entry_loaded", "timestampMs": 1}})"), "null");
+    EXPECT_EQ(call("startup_metric",
+                   R"({"metric": {"name": "renderer_entry_loaded", "timestampMs": 1}})"),
+              "null");
   }
   EXPECT_EQ(state_->startup_metrics.lock()->size(), commands::kMaxStartupMetrics);
   state_->startup_metrics.lock()->clear();
@@ -170,9 +189,9 @@ TEST_F(SystemCommandsTest, StartupMetricsStopAtTheCapAndAPoisonedLockDropsThem) 
 
 TEST(StartupMetricClock, AStartInTheFutureCountsAsZero) {
   FakeShell shell;
-  auto state = std::make_shared<AppState>("/nonexistent/settings.json", "",
-                                          std::chrono::steady_clock::now() + std::chrono::hours(1),
-                                          nullptr);
+  auto state =
+      std::make_shared<AppState>("/nonexistent/settings.json", "",
+                                 std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
   shell.state().manage(state);
   auto [page_call, responder] = make_page_call("startup_metric", R"({"metric": {"name": "x"}})");
   ASSERT_TRUE(dispatch_command(shell, page_call));

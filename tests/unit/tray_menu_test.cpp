@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fixtures/settings_fixture.hpp"
-#include "settings/settings_store.hpp"
 #include "platform/fake/fake_shell.hpp"
+#include "settings/settings_store.hpp"
 
 namespace vellumio {
 namespace {
@@ -30,17 +30,30 @@ void poison(PoisonableMutex<T>& mutex) {
   }
 }
 
-std::vector<std::string> strings(const TrayLabels& labels) { return {labels.begin(), labels.end()}; }
+std::vector<std::string> strings(const TrayLabels& labels) {
+  return {labels.begin(), labels.end()};
+}
 
-const std::vector<std::string> kIds{"toggle_app", "toggle_toolbar", "toggle_whiteboard", "clear_desk",
-                                    "reset_original", "settings", "quit"};
-const std::vector<std::string> kEnglish{"Show/Hide App", "Show/Hide Toolbar", "Show/Hide Whiteboard", "Clear Desk",
-                                        "Reset to Original", "Settings", "Quit"};
-const std::vector<std::string> kFrench{"Afficher/Masquer l'App", "Afficher/Masquer la Barre",
-                                       "Afficher/Masquer le Tableau", "Effacer le Bureau", "Réinitialiser",
-                                       "Paramètres", "Quitter"};
-const std::vector<std::string> kRussian{"Показать/Скрыть Приложение", "Показать/Скрыть Панель",
-                                        "Показать/Скрыть Доску", "Clear Desk", "Сбросить к исходным", "Настройки",
+const std::vector<std::string> kIds{"toggle_app", "toggle_toolbar", "toggle_whiteboard",
+                                    "clear_desk", "reset_original", "settings",
+                                    "quit"};
+const std::vector<std::string> kEnglish{
+    "Show/Hide App", "Show/Hide Toolbar", "Show/Hide Whiteboard",
+    "Clear Desk",    "Reset to Original", "Settings",
+    "Quit"};
+const std::vector<std::string> kFrench{"Afficher/Masquer l'App",
+                                       "Afficher/Masquer la Barre",
+                                       "Afficher/Masquer le Tableau",
+                                       "Effacer le Bureau",
+                                       "Réinitialiser",
+                                       "Paramètres",
+                                       "Quitter"};
+const std::vector<std::string> kRussian{"Показать/Скрыть Приложение",
+                                        "Показать/Скрыть Панель",
+                                        "Показать/Скрыть Доску",
+                                        "Clear Desk",
+                                        "Сбросить к исходным",
+                                        "Настройки",
                                         "Выйти"};
 
 // ---- language rule ----
@@ -65,12 +78,13 @@ TEST(TrayMenuLanguage, SettingFirstThenTheSystemLanguageForAuto) {
       {" fr ", "de", "fr"},
       {"FR", "de", "fr"},
       {"\xC2\xA0ru\xE3\x80\x80", "en", "ru"},  // Unicode white space is trimmed too
-      {"it", "de", "en"},                       // not one of the ten: English, not the system
+      {"it", "de", "en"},                      // not one of the ten: English, not the system
       {"pt-br", "es", "en"},
       {"ar", "zh", "ar"},
   };
   for (const LanguageCase& c : cases) {
-    EXPECT_EQ(tray_menu_language(c.setting, c.system), c.code) << '"' << c.setting << "\" / \"" << c.system << '"';
+    EXPECT_EQ(tray_menu_language(c.setting, c.system), c.code)
+        << '"' << c.setting << "\" / \"" << c.system << '"';
   }
 }
 
@@ -101,7 +115,9 @@ class TrayTest : public ::testing::Test {
     shell_.state().manage(state_);
     return state_;
   }
-  void write_settings(const std::string& text) { testing::write_text(folder_ / "settings.json", text); }
+  void write_settings(const std::string& text) {
+    testing::write_text(folder_ / "settings.json", text);
+  }
   std::vector<std::string> texts() { return shell_.fake_tray().item_texts(); }
   std::vector<std::string> calls_after_build() {
     auto calls = shell_.calls();
@@ -110,7 +126,8 @@ class TrayTest : public ::testing::Test {
   }
   std::vector<std::string> text_calls(const std::vector<std::string>& labels) {
     std::vector<std::string> calls;
-    for (std::size_t k = 0; k < kIds.size(); ++k) calls.push_back("tray set_item_text " + kIds[k] + " " + labels[k]);
+    for (std::size_t k = 0; k < kIds.size(); ++k)
+      calls.push_back("tray set_item_text " + kIds[k] + " " + labels[k]);
     return calls;
   }
 
@@ -161,10 +178,13 @@ TEST_P(BuildLanguage, TextsFollowTheSettingElseTheSystemLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BuildLanguage,
     ::testing::Values(
-        BuildLanguageCase{"setting", true, R"({"language":"de"})", "ja_JP.UTF-8", "App Anzeigen/Ausblenden"},
-        BuildLanguageCase{"no_file_system", true, std::nullopt, "ja_JP.UTF-8", "アプリの表示/非表示"},
+        BuildLanguageCase{"setting", true, R"({"language":"de"})", "ja_JP.UTF-8",
+                          "App Anzeigen/Ausblenden"},
+        BuildLanguageCase{"no_file_system", true, std::nullopt, "ja_JP.UTF-8",
+                          "アプリの表示/非表示"},
         BuildLanguageCase{"malformed_file_system", true, "{oops", "ko_KR.UTF-8", "앱 표시/숨기기"},
-        BuildLanguageCase{"language_not_text", true, R"({"language":5})", "ru_RU.UTF-8", kRussian[0]},
+        BuildLanguageCase{"language_not_text", true, R"({"language":5})", "ru_RU.UTF-8",
+                          kRussian[0]},
         BuildLanguageCase{"no_system_language", true, std::nullopt, "C", "Show/Hide App"},
         BuildLanguageCase{"no_state", false, std::nullopt, "zh_CN.UTF-8", "显示/隐藏应用"}),
     [](const auto& info) { return info.param.name; });
@@ -212,7 +232,8 @@ struct TrayRefreshFailureCase {
   std::string error;  // "" for success; "<load error>" for the settings load's own text
 };
 
-class TrayRefreshFailure : public TrayTest, public ::testing::WithParamInterface<TrayRefreshFailureCase> {};
+class TrayRefreshFailure : public TrayTest,
+                           public ::testing::WithParamInterface<TrayRefreshFailureCase> {};
 
 TEST_P(TrayRefreshFailure, ReportsTheErrorAndLeavesTheTextsAlone) {
   const auto& row = GetParam();
@@ -236,15 +257,17 @@ TEST_P(TrayRefreshFailure, ReportsTheErrorAndLeavesTheTextsAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TrayRefreshFailure,
     ::testing::Values(
-        TrayRefreshFailureCase{"no_state", [](TrayTest&, AppState*) {}, false, "app state unavailable"},
-        TrayRefreshFailureCase{"poisoned", [](TrayTest&, AppState* s) { poison(s->tray_items); }, true,
-                           "tray menu lock poisoned"},
-        TrayRefreshFailureCase{"malformed_file",
-                           [](TrayTest& t, AppState*) { t.write_settings(R"({"language":"fr",)"); }, true,
-                           "<load error>"},
+        TrayRefreshFailureCase{"no_state", [](TrayTest&, AppState*) {}, false,
+                               "app state unavailable"},
+        TrayRefreshFailureCase{"poisoned", [](TrayTest&, AppState* s) { poison(s->tray_items); },
+                               true, "tray menu lock poisoned"},
+        TrayRefreshFailureCase{
+            "malformed_file",
+            [](TrayTest& t, AppState*) { t.write_settings(R"({"language":"fr",)"); }, true,
+            "<load error>"},
         // Nothing stored (the lock was poisoned at build time): nothing to do.
-        TrayRefreshFailureCase{"no_handles", [](TrayTest&, AppState* s) { s->tray_items.lock()->reset(); }, true,
-                           ""}),
+        TrayRefreshFailureCase{
+            "no_handles", [](TrayTest&, AppState* s) { s->tray_items.lock()->reset(); }, true, ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TrayTest, TheFirstFailingItemStopsTheRefreshWithItsText) {
@@ -289,7 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TrayAction,
     ::testing::Values(
         ActionCase{"toggle_app", "", {"hide main"}, ""},
-        ActionCase{"toggle_app", "hide main", {"hide main"}, "[Vellumio] tray toggle_app failed: refused\n"},
+        ActionCase{"toggle_app",
+                   "hide main",
+                   {"hide main"},
+                   "[Vellumio] tray toggle_app failed: refused\n"},
         ActionCase{"toggle_toolbar", "", {"emit main toggle_toolbar null"}, ""},
         ActionCase{"toggle_toolbar", "emit main", {"emit main toggle_toolbar null"}, ""},
         ActionCase{"toggle_whiteboard", "", {"emit main toggle_whiteboard null"}, ""},
@@ -298,8 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"clear_desk", "emit main", {"emit main reset_screen null"}, ""},
         ActionCase{"settings", "", {"spawn_thread"}, ""},
         // The windows are not closed first.
-        ActionCase{"quit", "", {"request_exit 0"}, ""},
-        ActionCase{"no_such_item", "", {}, ""}),
+        ActionCase{"quit", "", {"request_exit 0"}, ""}, ActionCase{"no_such_item", "", {}, ""}),
     [](const auto& info) {
       return info.param.id + (info.param.fail_rule.empty() ? "" : "_failing");
     });
@@ -336,9 +361,9 @@ TEST_F(TrayTest, ResetOriginalResetsRegistersSendsTheStoredDefaultsAndRefreshesT
 
   EXPECT_EQ(testing::read_json(folder_ / "settings.json"), default_settings());
   const std::string payload = default_settings().dump();
-  std::vector<std::string> expected{"shortcuts unregister_all", "shortcuts register CmdOrCtrl+Shift+D",
-                                    "emit main refresh_settings " + payload,
-                                    "emit settings refresh_settings " + payload};
+  std::vector<std::string> expected{
+      "shortcuts unregister_all", "shortcuts register CmdOrCtrl+Shift+D",
+      "emit main refresh_settings " + payload, "emit settings refresh_settings " + payload};
   for (const auto& call : text_calls(kEnglish)) expected.push_back(call);
   EXPECT_THAT(calls_after_build(), ElementsAreArray(expected));
   EXPECT_NE(payload.find("\"CmdOrCtrl+B\""), std::string::npos) << "the stored form, not the view";
@@ -353,7 +378,8 @@ TEST_F(TrayTest, ResetOriginalThatCannotWriteSendsNothingAndSaysSo) {
 
   ::testing::internal::CaptureStderr();
   shell_.fake_tray().click("reset_original");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Vellumio] tray reset_original failed: " + reason + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[Vellumio] tray reset_original failed: " + reason + "\n");
   EXPECT_THAT(calls_after_build(), IsEmpty());
 }
 
@@ -364,9 +390,11 @@ TEST_F(TrayTest, ResetOriginalWhoseDeliveryFailsStopsBeforeTheSettingsPage) {
 
   ::testing::internal::CaptureStderr();
   shell_.fake_tray().click("reset_original");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Vellumio] tray reset_original failed: main is gone\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[Vellumio] tray reset_original failed: main is gone\n");
   for (const auto& call : calls_after_build()) {
-    EXPECT_FALSE(call.starts_with("emit settings") || call.starts_with("tray set_item_text")) << call;
+    EXPECT_FALSE(call.starts_with("emit settings") || call.starts_with("tray set_item_text"))
+        << call;
   }
 }
 

@@ -33,7 +33,9 @@ using test_support::ScopedEnv;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-std::string version_body(const std::string& version) { return R"({"appVersion":")" + version + R"("})"; }
+std::string version_body(const std::string& version) {
+  return R"({"appVersion":")" + version + R"("})";
+}
 
 class UpdateCheckTest : public ::testing::Test {
  protected:
@@ -43,15 +45,15 @@ class UpdateCheckTest : public ::testing::Test {
   void manage_state(const std::string& base) {
     auto client = HttpClient::create();
     ASSERT_TRUE(client) << client.error();
-    state_ = std::make_shared<AppState>(folder_ / "settings.json", base, std::chrono::steady_clock::now(),
-                                        client.value());
+    state_ = std::make_shared<AppState>(folder_ / "settings.json", base,
+                                        std::chrono::steady_clock::now(), client.value());
     shell_.state().manage(state_);
   }
 
   // check_for_updates as a page calls it: queued on the runtime, then run.
   std::string check() {
-    auto [page_call, responder] = make_page_call("check_for_updates", "{}", "settings",
-                                                 "vellumio://localhost/settings.html");
+    auto [page_call, responder] =
+        make_page_call("check_for_updates", "{}", "settings", "vellumio://localhost/settings.html");
     EXPECT_TRUE(dispatch_command(shell_, page_call));
     EXPECT_FALSE(responder->answered()) << "answered before the runtime ran it";
     shell_.run_pending();
@@ -100,7 +102,8 @@ TEST_F(UpdateCheckTest, CommandAnswersTheOutcomeWithItsMembersInByteOrder) {
            R"(/download","latestVersion":"1.1.102-beta","status":"update_available"})"},
       {{404, version_body("1.2.0")}, R"({"currentVersion":"1.1.101","status":"unavailable"})"},
       {{200, "{}"}, R"({"currentVersion":"1.1.101","status":"unavailable"})"},
-      {{200, version_body(std::string(65, '9'))}, R"({"currentVersion":"1.1.101","status":"unavailable"})"},
+      {{200, version_body(std::string(65, '9'))},
+       R"({"currentVersion":"1.1.101","status":"unavailable"})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.response.body);
@@ -163,10 +166,12 @@ class StartupTaskTest : public UpdateCheckTest {
 TEST_F(StartupTaskTest, ANewerVersionIsToldToTheOverlayOnceBeforeTheRefresh) {
   manage_state(server_.base_url());
   page_listens();
-  server_.set_response({200, version_body("\xC2\xA0" "1.2.0 ")});
+  server_.set_response({200, version_body("\xC2\xA0"
+                                          "1.2.0 ")});
   run_task();
-  std::vector<std::string> expected{R"(emit main update_available {"currentVersion":"1.1.101","downloadUrl":")" +
-                                    server_.base_url() + R"(/download","latestVersion":"1.2.0"})"};
+  std::vector<std::string> expected{
+      R"(emit main update_available {"currentVersion":"1.1.101","downloadUrl":")" +
+      server_.base_url() + R"(/download","latestVersion":"1.2.0"})"};
   for (auto& e : refresh_emits()) expected.push_back(e);
   EXPECT_THAT(emits(), ElementsAreArray(expected));
   EXPECT_EQ(server_.request_count(), 1u);
@@ -220,7 +225,8 @@ TEST_F(StartupTaskTest, AFailedNoticeStillRefreshes) {
   auto sent = emits();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].rfind("emit main update_available ", 0), 0u);
-  EXPECT_THAT(std::vector<std::string>(sent.begin() + 1, sent.end()), ElementsAreArray(refresh_emits()));
+  EXPECT_THAT(std::vector<std::string>(sent.begin() + 1, sent.end()),
+              ElementsAreArray(refresh_emits()));
 }
 
 // The page boots after the check has its answer: the notice waits for it.
@@ -237,7 +243,8 @@ TEST_F(StartupTaskTest, ANoticeWaitsUntilTheOverlayPageListens) {
   auto sent = emits();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].rfind("emit main update_available ", 0), 0u);
-  EXPECT_THAT(std::vector<std::string>(sent.begin() + 1, sent.end()), ElementsAreArray(refresh_emits()));
+  EXPECT_THAT(std::vector<std::string>(sent.begin() + 1, sent.end()),
+              ElementsAreArray(refresh_emits()));
 }
 
 TEST_F(StartupTaskTest, APageThatNeverListensStillGetsTheRefreshAfterTheWait) {
@@ -249,7 +256,8 @@ TEST_F(StartupTaskTest, APageThatNeverListensStillGetsTheRefreshAfterTheWait) {
   auto sent = emits();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].rfind("emit main update_available ", 0), 0u);
-  EXPECT_THAT(std::vector<std::string>(sent.begin() + 1, sent.end()), ElementsAreArray(refresh_emits()));
+  EXPECT_THAT(std::vector<std::string>(sent.begin() + 1, sent.end()),
+              ElementsAreArray(refresh_emits()));
 }
 
 TEST_F(StartupTaskTest, WithoutTheSharedStateItEndsAtOnce) {

@@ -20,16 +20,29 @@ TEST(TrimUnicodeWhiteSpace, TrimsEveryWhiteSpaceCharacterAtBothEndsAndNothingEls
       {"", ""},
       {"1.2.0", "1.2.0"},
       {"  1.2.0\n", "1.2.0"},
-      {"\t\v\f\r 1 \x1C", "1 \x1C"},                           // U+001C is no white space
-      {"\xC2\x85" "1\xC2\xA0", "1"},                          // next line, no-break space
-      {"\xE1\x9A\x80\xE2\x80\x80\xE2\x80\x8A" "1", "1"},      // ogham, en quad, hair space
+      {"\t\v\f\r 1 \x1C", "1 \x1C"},  // U+001C is no white space
+      {"\xC2\x85"
+       "1\xC2\xA0",
+       "1"},  // next line, no-break space
+      {"\xE1\x9A\x80\xE2\x80\x80\xE2\x80\x8A"
+       "1",
+       "1"},  // ogham, en quad, hair space
       {"1\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F\xE3\x80\x80", "1"},
-      {"\xE2\x80\x8B" "1", "\xE2\x80\x8B" "1"},               // zero width space is not white space
-      {"\xEF\xBB\xBF" "1", "\xEF\xBB\xBF" "1"},               // nor the byte-order mark
-      {"1 . 2", "1 . 2"},                                      // inner space stays
-      {" \xC2", "\xC2"},                                       // a cut sequence stops the trim
-      {"\xA0 1 \xA0", "\xA0 1 \xA0"},                          // a stray continuation byte too
-      {"\xC0\xA0" "1", "\xC0\xA0" "1"},                        // overlong space is not a space
+      {"\xE2\x80\x8B"
+       "1",
+       "\xE2\x80\x8B"
+       "1"},  // zero width space is not white space
+      {"\xEF\xBB\xBF"
+       "1",
+       "\xEF\xBB\xBF"
+       "1"},                           // nor the byte-order mark
+      {"1 . 2", "1 . 2"},              // inner space stays
+      {" \xC2", "\xC2"},               // a cut sequence stops the trim
+      {"\xA0 1 \xA0", "\xA0 1 \xA0"},  // a stray continuation byte too
+      {"\xC0\xA0"
+       "1",
+       "\xC0\xA0"
+       "1"},  // overlong space is not a space
       {" \t\n", ""},
   };
   for (const auto& c : cases) {
@@ -50,7 +63,9 @@ TEST(ParseVersionNumbers, ReadsDotSeparatedUnsignedDecimalParts) {
       {"01.002.0", Numbers{1, 2, 0}},
       {"+1.+1.+102", Numbers{1, 1, 102}},
       {"1 . 1 . 102", Numbers{1, 1, 102}},
-      {"\xC2\xA0" "2\xE3\x80\x80.3", Numbers{2, 3}},
+      {"\xC2\xA0"
+       "2\xE3\x80\x80.3",
+       Numbers{2, 3}},
       {"18446744073709551615", Numbers{UINT64_MAX}},
       {"0.00000000000000000000000000018446744073709551615", Numbers{0, UINT64_MAX}},
       {"", std::nullopt},
@@ -113,9 +128,13 @@ TEST(IsNewerVersion, ComparesNumbersAndFallsBackToTextWhenEitherIsNotNumbers) {
       {"18446744073709551616", "1.1.101", true},
       {"0.1", "v9", true},  // any difference counts as newer, even "older" looking ones
       {"1.1.101", "1.1.101-rc", true},
-      {"\xC3\x89" "1", "\xC3\xA9" "1", true},  // only A-Z fold, not É
-      {"1.1.101 ", "1.1.101", false},          // both parse
-      {"abc", "abc ", true},                   // different lengths never match
+      {"\xC3\x89"
+       "1",
+       "\xC3\xA9"
+       "1",
+       true},                          // only A-Z fold, not É
+      {"1.1.101 ", "1.1.101", false},  // both parse
+      {"abc", "abc ", true},           // different lengths never match
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.latest + " vs " + c.current);

@@ -7,8 +7,8 @@ namespace vellumio::platform::fake {
 namespace {
 
 bool rule_matches(std::string_view rule, std::string_view entry) {
-  return entry == rule || (entry.size() > rule.size() && entry.starts_with(rule) &&
-                           entry[rule.size()] == ' ');
+  return entry == rule ||
+         (entry.size() > rule.size() && entry.starts_with(rule) && entry[rule.size()] == ' ');
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ void FakeGlobalShortcuts::set_handler(
 Status FakeGlobalShortcuts::register_accelerator(const std::string& accelerator) {
   if (auto s = log_.record("shortcuts register " + accelerator); !s) return s;
   std::lock_guard lock(mutex_);
-  if (!registered_.insert(accelerator).second) return make_error(accelerator + " is already registered");
+  if (!registered_.insert(accelerator).second)
+    return make_error(accelerator + " is already registered");
   return {};
 }
 

@@ -18,7 +18,8 @@ namespace vellumio::platform::fake {
 // Plain values that a test sets; nothing is recorded.
 class FakeSystemInfo : public SystemInfo {
  public:
-  std::optional<std::filesystem::path> config = std::filesystem::path("/fake/config/br.korvane.vellumio");
+  std::optional<std::filesystem::path> config =
+      std::filesystem::path("/fake/config/br.korvane.vellumio");
   std::filesystem::path temp = "/fake/tmp";
   std::optional<std::filesystem::path> pictures;
   std::optional<std::filesystem::path> downloads;

@@ -8,7 +8,9 @@
 namespace vellumio::platform::fake {
 namespace {
 
-Error missing_window(const std::string& label) { return make_error(errors::no_window_labelled(label)); }
+Error missing_window(const std::string& label) {
+  return make_error(errors::no_window_labelled(label));
+}
 
 std::string flag(bool on) { return on ? "true" : "false"; }
 
@@ -90,7 +92,8 @@ Status FakeShell::window_op(std::string entry, const std::string& label,
 Status FakeShell::create_window(const WindowAttributes& attributes) {
   if (auto s = log_.record("create_window " + attributes.label); !s) return s;
   std::lock_guard lock(mutex_);
-  if (windows_.count(attributes.label)) return make_error(errors::window_exists_already(attributes.label));
+  if (windows_.count(attributes.label))
+    return make_error(errors::window_exists_already(attributes.label));
   FakeWindow window;
   window.attributes = attributes;
   window.visible = attributes.visible;
@@ -153,17 +156,17 @@ Status FakeShell::set_position(const std::string& label, int x, int y) {
 }
 
 Status FakeShell::set_size(const std::string& label, int width, int height) {
-  return window_op(
-      "set_size " + label + " " + std::to_string(width) + " " + std::to_string(height), label,
-      [width, height](FakeWindow& w) {
-        w.rect.width = width;
-        w.rect.height = height;
-      });
+  return window_op("set_size " + label + " " + std::to_string(width) + " " + std::to_string(height),
+                   label, [width, height](FakeWindow& w) {
+                     w.rect.width = width;
+                     w.rect.height = height;
+                   });
 }
 
 Status FakeShell::set_fullscreen_on(const std::string& label, const Rect& monitor) {
-  return window_op("fullscreen_on " + label + " " + std::to_string(monitor.x) + " " + std::to_string(monitor.y) +
-                       " " + std::to_string(monitor.width) + " " + std::to_string(monitor.height),
+  return window_op("fullscreen_on " + label + " " + std::to_string(monitor.x) + " " +
+                       std::to_string(monitor.y) + " " + std::to_string(monitor.width) + " " +
+                       std::to_string(monitor.height),
                    label, [monitor](FakeWindow& w) { w.rect = monitor; });
 }
 
@@ -190,7 +193,8 @@ Result<std::optional<Monitor>> FakeShell::primary_monitor() {
 std::vector<WindowInfo> FakeShell::list_windows() {
   std::lock_guard lock(mutex_);
   std::vector<WindowInfo> infos;
-  for (const auto& [label, window] : windows_) infos.push_back({label, window.visible, window.rect});
+  for (const auto& [label, window] : windows_)
+    infos.push_back({label, window.visible, window.rect});
   return infos;
 }
 

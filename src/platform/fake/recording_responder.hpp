@@ -37,7 +37,6 @@ struct RecordedCall {
 inline constexpr char kOverlayPageUri[] = "vellumio://localhost/app.html";
 
 RecordedCall make_page_call(std::string name, std::string args_json = "{}",
-                            std::string label = "main",
-                            std::string page_uri = kOverlayPageUri);
+                            std::string label = "main", std::string page_uri = kOverlayPageUri);
 
 }  // namespace vellumio::platform::fake

@@ -12,7 +12,7 @@
 namespace vellumio::platform::gtk {
 
 struct KeyCombination {
-  unsigned long keysym = 0;  // X KeySym, letters in lower case
+  unsigned long keysym = 0;    // X KeySym, letters in lower case
   unsigned int modifiers = 0;  // ShiftMask | ControlMask | Mod1Mask | Mod4Mask
   bool operator==(const KeyCombination&) const = default;
 };

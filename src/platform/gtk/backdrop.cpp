@@ -95,8 +95,9 @@ void announce(bool backdrop) {
   static bool announced = false;
   if (backdrop == announced) return;
   announced = backdrop;
-  write_stderr_line(backdrop ? "no compositor: the overlay shows a still picture of the screen under the ink"
-                              : "compositor found: the overlay shows the live screen again");
+  write_stderr_line(
+      backdrop ? "no compositor: the overlay shows a still picture of the screen under the ink"
+               : "compositor found: the overlay shows the live screen again");
 }
 
 // A developer's measurement; release builds read no such switch.
@@ -110,10 +111,12 @@ double milliseconds_since(Clock::time_point start) {
 }
 
 void put_le(std::string& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+  for (int i = 0; i < 4; ++i)
+    out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
-void call_apply(WebKitWebView* view, const std::string& url, std::function<void(bool ok, std::string error)> done) {
+void call_apply(WebKitWebView* view, const std::string& url,
+                std::function<void(bool ok, std::string error)> done) {
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&arguments, "{sv}", "url", g_variant_new_string(url.c_str()));
@@ -123,8 +126,8 @@ void call_apply(WebKitWebView* view, const std::string& url, std::function<void(
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Done> done(static_cast<Done*>(data));
         GError* error = nullptr;
-        JSCValue* value =
-            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &error);
         if (value) g_object_unref(value);
         std::string text = error ? error->message : "";
         if (error) g_error_free(error);
@@ -136,7 +139,8 @@ void call_apply(WebKitWebView* view, const std::string& url, std::function<void(
 }  // namespace
 
 std::string encode_bmp(const Image& image) {
-  const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  const std::size_t pixels =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   constexpr std::size_t kHeaders = 14 + 40;
   std::string out(kHeaders + pixels * 4, '\0');
   out[0] = 'B';
@@ -147,7 +151,7 @@ std::string encode_bmp(const Image& image) {
   put_le(out, 18, static_cast<std::uint32_t>(image.width));
   put_le(out, 22, static_cast<std::uint32_t>(-image.height));  // negative: rows top-down
   out[26] = 1;                                                 // planes
-  out[28] = 32;                                                // bits per pixel; compression 0 (none)
+  out[28] = 32;  // bits per pixel; compression 0 (none)
   put_le(out, 34, static_cast<std::uint32_t>(pixels * 4));
   const std::uint8_t* in = image.rgba.data();
   char* to = out.data() + kHeaders;
@@ -162,12 +166,13 @@ std::string encode_bmp(const Image& image) {
 }
 
 ServePage serve_with_backdrops(ServePage serve_page) {
-  return [serve_page = std::move(serve_page)](const std::string& path) -> std::optional<PageAnswer> {
-    if (!path.starts_with(kPrefix)) return serve_page ? serve_page(path) : std::nullopt;
-    auto body = find(path);
-    if (!body) return std::nullopt;
-    return PageAnswer{*body, "image/bmp", std::nullopt};
-  };
+  return
+      [serve_page = std::move(serve_page)](const std::string& path) -> std::optional<PageAnswer> {
+        if (!path.starts_with(kPrefix)) return serve_page ? serve_page(path) : std::nullopt;
+        auto body = find(path);
+        if (!body) return std::nullopt;
+        return PageAnswer{*body, "image/bmp", std::nullopt};
+      };
 }
 
 struct Backdrop::Pending {
@@ -180,7 +185,10 @@ struct Backdrop::Pending {
 };
 
 Backdrop::Backdrop(WebKitWebView* view, BackdropHooks hooks)
-    : view_(view), hooks_(std::move(hooks)), forced_(forced_rendering_path()), hardware_gl_(hardware_gl_present()) {
+    : view_(view),
+      hooks_(std::move(hooks)),
+      forced_(forced_rendering_path()),
+      hardware_gl_(hardware_gl_present()) {
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   watch_id_ = CompositorWatch::instance().subscribe([this](bool) { on_compositor_changed(); });
   apply_choice();
@@ -197,8 +205,9 @@ Backdrop::~Backdrop() {
 namespace {
 
 void set_policy(WebKitSettings* settings, const RenderingChoice& choice) {
-  const auto policy = choice.path == RenderingPath::Software ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                                                             : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  const auto policy = choice.path == RenderingPath::Software
+                          ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                          : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
   // Feature identifiers WebKit renamed or dropped are skipped: the program
   // still draws, only more slowly. Damage-only compositing stays off: on a
   // transparent window it shows only the last damaged part of the page and
@@ -217,8 +226,8 @@ void set_policy(WebKitSettings* settings, const RenderingChoice& choice) {
 }  // namespace
 
 void Backdrop::choose_initial_path(WebKitSettings* settings) {
-  set_policy(settings,
-             choose_rendering(CompositorWatch::instance().composited(), hardware_gl_present(), forced_rendering_path()));
+  set_policy(settings, choose_rendering(CompositorWatch::instance().composited(),
+                                        hardware_gl_present(), forced_rendering_path()));
 }
 
 void Backdrop::apply_choice() {
@@ -276,13 +285,15 @@ void Backdrop::finish(std::shared_ptr<Pending> pending, const char* how) {
   if (!pending || pending != pending_) return;
   if (pending->timeout) g_source_remove(pending->timeout);
   pending_.reset();
-  if (how) write_stderr_line("the overlay's background picture " + std::string(how), "; shown without it");
+  if (how)
+    write_stderr_line("the overlay's background picture " + std::string(how), "; shown without it");
   // The page holds the new picture now; the older one is no longer asked for.
   withdraw(published_);
   published_ = pending->address;
   if (tracing()) {
     char figures[160];
-    std::snprintf(figures, sizeof figures, "backdrop: capture %.1f ms, encode %.1f ms, total before show %.1f ms",
+    std::snprintf(figures, sizeof figures,
+                  "backdrop: capture %.1f ms, encode %.1f ms, total before show %.1f ms",
                   pending->capture_ms, pending->encode_ms, milliseconds_since(pending->started));
     write_stderr_line(figures);
   }

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-
 #include "platform/gtk/gtk_shell.hpp"
 #include "platform/gtk/hidden_window_keys.hpp"
 #include "platform/gtk/main_thread.hpp"
@@ -18,12 +17,13 @@ namespace {
 
 void set_default_icon(const Image& icon) {
   if (icon.width <= 0 || icon.height <= 0 ||
-      icon.rgba.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4) {
+      icon.rgba.size() !=
+          static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4) {
     return;
   }
   GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height,
-                                                icon.width * 4);
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                                                icon.height, icon.width * 4);
   g_bytes_unref(bytes);
   gtk_window_set_default_icon(pixbuf);
   g_object_unref(pixbuf);
@@ -59,7 +59,8 @@ Result<std::unique_ptr<Shell>> build_program_shell(ShellOptions options) {
   auto context = gtk::shared_web_context(options.origin, options.serve_page);
   if (!context) return make_error(context.error());
 
-  auto shell = std::make_unique<gtk::GtkShell>(std::move(options), context.value(), std::move(single_instance));
+  auto shell = std::make_unique<gtk::GtkShell>(std::move(options), context.value(),
+                                               std::move(single_instance));
   if (Status listening = shell->listen_for_later_starts(); !listening) {
     // The lock still keeps later starts out; they say so and leave.
     write_stderr_line("later starts cannot reach this instance: ", listening.error());

@@ -8,7 +8,8 @@
 namespace vellumio::platform::gtk {
 
 CompositorWatch& CompositorWatch::instance() {
-  static CompositorWatch* watch = new CompositorWatch();  // never destroyed: the signal may outlive statics
+  static CompositorWatch* watch =
+      new CompositorWatch();  // never destroyed: the signal may outlive statics
   return *watch;
 }
 

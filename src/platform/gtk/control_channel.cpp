@@ -20,7 +20,9 @@ std::string success(const json& value) {
 }
 
 // `value_json` is complete JSON text from the page; it is passed through as written.
-std::string success_text(const std::string& value_json) { return "{\"ok\":true,\"value\":" + value_json + "}"; }
+std::string success_text(const std::string& value_json) {
+  return "{\"ok\":true,\"value\":" + value_json + "}";
+}
 
 std::optional<std::string> string_member(const json& request, const char* name) {
   auto member = request.find(name);
@@ -30,17 +32,20 @@ std::optional<std::string> string_member(const json& request, const char* name) 
 
 }  // namespace
 
-Result<std::unique_ptr<ControlChannel>> ControlChannel::start(const std::string& path, ControlHooks hooks) {
+Result<std::unique_ptr<ControlChannel>> ControlChannel::start(const std::string& path,
+                                                              ControlHooks hooks) {
   std::unique_ptr<ControlChannel> channel(new ControlChannel(std::move(hooks)));
   ControlChannel* raw = channel.get();
-  auto server = LineSocketServer::listen(
-      path, [raw](std::shared_ptr<LineConnection> client, std::string line) { raw->handle(client, line); });
+  auto server =
+      LineSocketServer::listen(path, [raw](std::shared_ptr<LineConnection> client,
+                                           std::string line) { raw->handle(client, line); });
   if (!server) return make_error(server.error());
   channel->server_ = std::move(server.value());
   return channel;
 }
 
-void ControlChannel::handle(const std::shared_ptr<LineConnection>& client, const std::string& line) {
+void ControlChannel::handle(const std::shared_ptr<LineConnection>& client,
+                            const std::string& line) {
   const std::uint64_t place = client->reserve();
   auto reply = [client, place](std::string answer) { client->answer(place, std::move(answer)); };
 
@@ -86,7 +91,8 @@ void ControlChannel::handle(const std::shared_ptr<LineConnection>& client, const
     if (!result) return reply(failure(result.error()));
     // Re-written so that an answer spread over several lines stays one line.
     json value = json::parse(result.value(), nullptr, false);
-    if (value.is_discarded()) return reply(failure("operation " + *op + " answered text that is not JSON"));
+    if (value.is_discarded())
+      return reply(failure("operation " + *op + " answered text that is not JSON"));
     return reply(success(value));
   }
   reply(failure("unknown operation: " + *op));

@@ -50,7 +50,8 @@ class NativeDialogs final : public Dialogs {
  public:
   void pick_folder(const std::string& title, FolderDone done) override {
     // Queued even on the main thread: the answer never comes inside this call.
-    post_to_main([title, done = std::move(done)]() mutable { open_picker(title, std::move(done)); });
+    post_to_main(
+        [title, done = std::move(done)]() mutable { open_picker(title, std::move(done)); });
   }
 };
 

@@ -81,9 +81,10 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     GdkDisplay* gdk_display = gdk_display_get_default();
     // The same X server as our windows; $DISPLAY when GDK has none open.
     const char* name = gdk_display ? gdk_display_get_name(gdk_display) : nullptr;
-    auto opened = X11KeyGrab::open(name, [this](unsigned int keycode, unsigned int modifiers, bool pressed) {
-      on_key(keycode, modifiers, pressed);
-    });
+    auto opened =
+        X11KeyGrab::open(name, [this](unsigned int keycode, unsigned int modifiers, bool pressed) {
+          on_key(keycode, modifiers, pressed);
+        });
     if (!opened) return make_error(opened.error());
     grab_ = std::move(opened).value();
     grab_->set_on_keymap_changed([this] { grab_again(); });
@@ -99,7 +100,8 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     if (!keycode) return make_error(keycode.error());
     for (const Entry& entry : entries_) {
       // Two texts for one physical combination would share one X grab.
-      if (entry.keycode == keycode.value() && entry.combination.modifiers == combination.value().modifiers) {
+      if (entry.keycode == keycode.value() &&
+          entry.combination.modifiers == combination.value().modifiers) {
         return make_error(accelerator + " is the same key as " + entry.accelerator);
       }
     }
@@ -130,7 +132,8 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     for (Entry& entry : entries_) {
       auto keycode = grab_->keycode_of(entry.combination);
       entry.keycode = 0;
-      if (keycode && grab_->grab(keycode.value(), entry.combination.modifiers)) entry.keycode = keycode.value();
+      if (keycode && grab_->grab(keycode.value(), entry.combination.modifiers))
+        entry.keycode = keycode.value();
     }
   }
 
@@ -171,7 +174,8 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
 // by the user) fails as a grab held by another program would.
 class PortalGlobalShortcuts final : public GlobalShortcuts {
  public:
-  explicit PortalGlobalShortcuts(std::unique_ptr<GlobalShortcutsPortal> portal) : portal_(std::move(portal)) {}
+  explicit PortalGlobalShortcuts(std::unique_ptr<GlobalShortcutsPortal> portal)
+      : portal_(std::move(portal)) {}
 
   static Result<std::unique_ptr<PortalGlobalShortcuts>> connect() {
     auto self = std::make_unique<PortalGlobalShortcuts>(nullptr);
@@ -243,19 +247,22 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
     entries_.clear();
     std::vector<PortalShortcut> shortcuts;
     for (const Entry& entry : wanted) {
-      shortcuts.push_back({entry.accelerator, "Show/Hide App", portal_trigger_of(entry.combination)});
+      shortcuts.push_back(
+          {entry.accelerator, "Show/Hide App", portal_trigger_of(entry.combination)});
     }
     auto bound = portal_->bind(shortcuts);
     if (!bound) return make_error(bound.error());
     std::map<std::string, std::string> refused;
     for (const Entry& entry : wanted) {
-      auto it = std::find_if(bound.value().begin(), bound.value().end(),
-                             [&](const BoundPortalShortcut& b) { return b.id == entry.accelerator; });
+      auto it =
+          std::find_if(bound.value().begin(), bound.value().end(),
+                       [&](const BoundPortalShortcut& b) { return b.id == entry.accelerator; });
       if (it == bound.value().end()) {
         refused[entry.accelerator] = entry.accelerator + ": the desktop did not bind the shortcut";
-      } else if (compare_trigger_description(it->trigger_description, entry.combination) == TriggerMatch::Different) {
-        refused[entry.accelerator] =
-            entry.accelerator + ": the desktop bound the shortcut to " + it->trigger_description + " instead";
+      } else if (compare_trigger_description(it->trigger_description, entry.combination) ==
+                 TriggerMatch::Different) {
+        refused[entry.accelerator] = entry.accelerator + ": the desktop bound the shortcut to " +
+                                     it->trigger_description + " instead";
       } else {
         entries_.push_back(entry);
       }
@@ -266,7 +273,8 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
   Status add(const std::string& accelerator) {
     auto combination = parse_accelerator(accelerator);
     if (!combination) return make_error(combination.error());
-    if (find(combination.value()) != entries_.end()) return make_error(accelerator + " is already registered");
+    if (find(combination.value()) != entries_.end())
+      return make_error(accelerator + " is already registered");
     const std::vector<Entry> before = entries_;
     std::vector<Entry> wanted = before;
     wanted.push_back({accelerator, combination.value()});
@@ -297,7 +305,8 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
     std::string accelerator;
     if (activated) {
       if (down_.count(id)) return;
-      auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.accelerator == id; });
+      auto it = std::find_if(entries_.begin(), entries_.end(),
+                             [&](const Entry& e) { return e.accelerator == id; });
       if (it == entries_.end()) return;  // not ours any more, or bound to another trigger
       down_[id] = it->accelerator;
       accelerator = it->accelerator;
@@ -335,8 +344,12 @@ class ChosenGlobalShortcuts final : public GlobalShortcuts {
     return chosen().unregister_accelerator(accelerator);
   }
   Status unregister_all() override { return chosen().unregister_all(); }
-  bool is_registered(const std::string& accelerator) override { return chosen().is_registered(accelerator); }
-  std::vector<std::string> registered() override { return chosen_ ? chosen_->registered() : std::vector<std::string>{}; }
+  bool is_registered(const std::string& accelerator) override {
+    return chosen().is_registered(accelerator);
+  }
+  std::vector<std::string> registered() override {
+    return chosen_ ? chosen_->registered() : std::vector<std::string>{};
+  }
 
  private:
   GlobalShortcuts& chosen() {

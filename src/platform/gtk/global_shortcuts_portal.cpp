@@ -26,7 +26,8 @@ std::string take_error(GError* error) {
 // /org/freedesktop/portal/desktop/request/SENDER/TOKEN, SENDER being our
 // unique bus name without its ':' and with '.' as '_'.
 std::string request_path(GDBusConnection* bus, const std::string& token) {
-  std::string sender = g_dbus_connection_get_unique_name(bus) ? g_dbus_connection_get_unique_name(bus) : "";
+  std::string sender =
+      g_dbus_connection_get_unique_name(bus) ? g_dbus_connection_get_unique_name(bus) : "";
   if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
   for (char& c : sender) {
     if (c == '.') c = '_';
@@ -40,8 +41,8 @@ struct ResponseWait {
   GVariant* results = nullptr;
 };
 
-void on_response(GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
-                 gpointer data) {
+void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,
+                 GVariant* parameters, gpointer data) {
   auto* wait = static_cast<ResponseWait*>(data);
   if (wait->done || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return;
   g_variant_get(parameters, "(u@a{sv})", &wait->code, &wait->results);
@@ -72,12 +73,11 @@ Result<GVariant*> call_and_wait(GDBusConnection* bus, const char* method, GVaria
   std::string path = request_path(bus, token);
   guint subscription = g_dbus_connection_signal_subscribe(
       bus, kPortalName, "org.freedesktop.portal.Request", "Response", path.c_str(), nullptr,
-      G_DBUS_SIGNAL_FLAGS_NONE, on_response,
-      wait, free_response_wait);
+      G_DBUS_SIGNAL_FLAGS_NONE, on_response, wait, free_response_wait);
   GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_sync(bus, kPortalName, kPortalPath, kShortcutsInterface, method,
-                                                parameters, G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
-                                                kCallTimeoutMs, nullptr, &error);
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, kPortalName, kPortalPath, kShortcutsInterface, method, parameters, G_VARIANT_TYPE("(o)"),
+      G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
   g_variant_unref(parameters);
   std::string failure;
   if (!reply) {
@@ -90,9 +90,9 @@ Result<GVariant*> call_and_wait(GDBusConnection* bus, const char* method, GVaria
       g_dbus_connection_signal_unsubscribe(bus, subscription);
       wait = new ResponseWait;
       path = handle;
-      subscription = g_dbus_connection_signal_subscribe(bus, kPortalName, "org.freedesktop.portal.Request",
-                                                        "Response", path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                        on_response, wait, free_response_wait);
+      subscription = g_dbus_connection_signal_subscribe(
+          bus, kPortalName, "org.freedesktop.portal.Request", "Response", path.c_str(), nullptr,
+          G_DBUS_SIGNAL_FLAGS_NONE, on_response, wait, free_response_wait);
     }
     g_variant_unref(reply);
   }
@@ -137,32 +137,34 @@ Result<std::unique_ptr<GlobalShortcutsPortal>> GlobalShortcutsPortal::connect(On
   if (const char* app_id = g_get_prgname(); app_id && g_application_id_is_valid(app_id)) {
     GVariant* registered = g_dbus_connection_call_sync(
         bus, kPortalName, kPortalPath, "org.freedesktop.host.portal.Registry", "Register",
-        g_variant_new("(sa{sv})", app_id, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+        g_variant_new("(sa{sv})", app_id, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
+        nullptr, nullptr);
     if (registered) g_variant_unref(registered);
   }
   // The portal may start on this call; it answers an error when no backend
   // of the desktop implements global shortcuts.
   GVariant* version = g_dbus_connection_call_sync(
       bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-      g_variant_new("(ss)", kShortcutsInterface, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
-      kCallTimeoutMs, nullptr, &error);
+      g_variant_new("(ss)", kShortcutsInterface, "version"), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
   if (!version) {
     g_object_unref(bus);
     return make_error("the desktop portal offers no global shortcuts: " + take_error(error));
   }
   g_variant_unref(version);
-  return std::unique_ptr<GlobalShortcutsPortal>(new GlobalShortcutsPortal(bus, std::move(on_signal)));
+  return std::unique_ptr<GlobalShortcutsPortal>(
+      new GlobalShortcutsPortal(bus, std::move(on_signal)));
 }
 
 GlobalShortcutsPortal::GlobalShortcutsPortal(GDBusConnection* bus, OnSignal on_signal)
     : bus_(bus), on_signal_(std::move(on_signal)) {
   // Subscribed from the main thread: the signals arrive on its loop.
-  activated_subscription_ =
-      g_dbus_connection_signal_subscribe(bus_, kPortalName, kShortcutsInterface, "Activated", kPortalPath, nullptr,
-                                         G_DBUS_SIGNAL_FLAGS_NONE, on_shortcut_signal, this, nullptr);
-  deactivated_subscription_ =
-      g_dbus_connection_signal_subscribe(bus_, kPortalName, kShortcutsInterface, "Deactivated", kPortalPath,
-                                         nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_shortcut_signal, this, nullptr);
+  activated_subscription_ = g_dbus_connection_signal_subscribe(
+      bus_, kPortalName, kShortcutsInterface, "Activated", kPortalPath, nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE, on_shortcut_signal, this, nullptr);
+  deactivated_subscription_ = g_dbus_connection_signal_subscribe(
+      bus_, kPortalName, kShortcutsInterface, "Deactivated", kPortalPath, nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE, on_shortcut_signal, this, nullptr);
 }
 
 GlobalShortcutsPortal::~GlobalShortcutsPortal() {
@@ -172,8 +174,9 @@ GlobalShortcutsPortal::~GlobalShortcutsPortal() {
   g_object_unref(bus_);
 }
 
-void GlobalShortcutsPortal::on_shortcut_signal(GDBusConnection*, const char*, const char*, const char*,
-                                               const char* signal, GVariant* parameters, void* self_pointer) {
+void GlobalShortcutsPortal::on_shortcut_signal(GDBusConnection*, const char*, const char*,
+                                               const char*, const char* signal,
+                                               GVariant* parameters, void* self_pointer) {
   auto* self = static_cast<GlobalShortcutsPortal*>(self_pointer);
   if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(osta{sv})"))) return;
   const char* session = nullptr;
@@ -188,9 +191,9 @@ std::string GlobalShortcutsPortal::next_token() { return "vellumio_" + std::to_s
 
 void GlobalShortcutsPortal::close_session() {
   if (session_.empty()) return;
-  GVariant* reply = g_dbus_connection_call_sync(bus_, kPortalName, session_.c_str(), "org.freedesktop.portal.Session",
-                                                "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
-                                                nullptr, nullptr);
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus_, kPortalName, session_.c_str(), "org.freedesktop.portal.Session", "Close", nullptr,
+      nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
   if (reply) g_variant_unref(reply);
   session_.clear();
 }
@@ -200,8 +203,10 @@ Result<std::string> GlobalShortcutsPortal::create_session() {
   GVariantBuilder options;
   g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-  g_variant_builder_add(&options, "{sv}", "session_handle_token", g_variant_new_string(token.c_str()));
-  auto results = call_and_wait(bus_, "CreateSession", g_variant_new("(a{sv})", &options), token, kSessionWaitMs);
+  g_variant_builder_add(&options, "{sv}", "session_handle_token",
+                        g_variant_new_string(token.c_str()));
+  auto results = call_and_wait(bus_, "CreateSession", g_variant_new("(a{sv})", &options), token,
+                               kSessionWaitMs);
   if (!results) return make_error(results.error());
   GVariant* handle = g_variant_lookup_value(results.value(), "session_handle", nullptr);
   g_variant_unref(results.value());
@@ -218,7 +223,8 @@ Result<std::string> GlobalShortcutsPortal::create_session() {
   return session;
 }
 
-Result<std::vector<BoundPortalShortcut>> GlobalShortcutsPortal::bind(const std::vector<PortalShortcut>& shortcuts) {
+Result<std::vector<BoundPortalShortcut>> GlobalShortcutsPortal::bind(
+    const std::vector<PortalShortcut>& shortcuts) {
   close_session();
   if (shortcuts.empty()) return std::vector<BoundPortalShortcut>{};
   auto session = create_session();
@@ -230,7 +236,8 @@ Result<std::vector<BoundPortalShortcut>> GlobalShortcutsPortal::bind(const std::
   for (const PortalShortcut& shortcut : shortcuts) {
     GVariantBuilder properties;
     g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&properties, "{sv}", "description", g_variant_new_string(shortcut.description.c_str()));
+    g_variant_builder_add(&properties, "{sv}", "description",
+                          g_variant_new_string(shortcut.description.c_str()));
     g_variant_builder_add(&properties, "{sv}", "preferred_trigger",
                           g_variant_new_string(shortcut.preferred_trigger.c_str()));
     g_variant_builder_add(&list, "(sa{sv})", shortcut.id.c_str(), &properties);
@@ -239,15 +246,17 @@ Result<std::vector<BoundPortalShortcut>> GlobalShortcutsPortal::bind(const std::
   GVariantBuilder options;
   g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-  auto results = call_and_wait(bus_, "BindShortcuts",
-                               g_variant_new("(oa(sa{sv})sa{sv})", session_.c_str(), &list, "", &options), token,
-                               kBindWaitMs);
+  auto results =
+      call_and_wait(bus_, "BindShortcuts",
+                    g_variant_new("(oa(sa{sv})sa{sv})", session_.c_str(), &list, "", &options),
+                    token, kBindWaitMs);
   if (!results) {
     close_session();
     return make_error(results.error());
   }
   std::vector<BoundPortalShortcut> bound;
-  if (GVariant* listed = g_variant_lookup_value(results.value(), "shortcuts", G_VARIANT_TYPE("a(sa{sv})"))) {
+  if (GVariant* listed =
+          g_variant_lookup_value(results.value(), "shortcuts", G_VARIANT_TYPE("a(sa{sv})"))) {
     GVariantIter iter;
     g_variant_iter_init(&iter, listed);
     const char* id = nullptr;
@@ -255,7 +264,8 @@ Result<std::vector<BoundPortalShortcut>> GlobalShortcutsPortal::bind(const std::
     while (g_variant_iter_next(&iter, "(&s@a{sv})", &id, &properties)) {
       BoundPortalShortcut shortcut{id, {}};
       const char* trigger = nullptr;
-      if (g_variant_lookup(properties, "trigger_description", "&s", &trigger)) shortcut.trigger_description = trigger;
+      if (g_variant_lookup(properties, "trigger_description", "&s", &trigger))
+        shortcut.trigger_description = trigger;
       bound.push_back(std::move(shortcut));
       g_variant_unref(properties);
     }

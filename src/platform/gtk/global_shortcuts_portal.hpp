@@ -56,8 +56,8 @@ class GlobalShortcutsPortal {
   void close_session();
   Result<std::string> create_session();
   std::string next_token();
-  static void on_shortcut_signal(GDBusConnection*, const char*, const char*, const char*, const char* signal,
-                                 GVariant* parameters, void* self);
+  static void on_shortcut_signal(GDBusConnection*, const char*, const char*, const char*,
+                                 const char* signal, GVariant* parameters, void* self);
 
   GDBusConnection* bus_;
   OnSignal on_signal_;

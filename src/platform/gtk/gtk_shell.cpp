@@ -72,7 +72,8 @@ PageWindow* GtkShell::find(const std::string& label) {
   return it == windows_.end() ? nullptr : it->second.get();
 }
 
-Status GtkShell::with_window(const std::string& label, const std::function<Status(PageWindow&)>& op) {
+Status GtkShell::with_window(const std::string& label,
+                             const std::function<Status(PageWindow&)>& op) {
   return call_on_main<void>([&]() -> Status {
     PageWindow* window = find(label);
     if (!window) return make_error(missing_window(label));
@@ -89,46 +90,72 @@ Status GtkShell::create_window(const WindowAttributes& spec) {
         [this](const std::string& label) { windows_.erase(label); },
         [this](const Rect& area) { return screen_capture_->capture(area); },
     };
-    windows_.emplace(spec.label, PageWindow::create(spec, context_, related, options_.origin, std::move(hooks)));
+    windows_.emplace(
+        spec.label, PageWindow::create(spec, context_, related, options_.origin, std::move(hooks)));
     return {};
   });
 }
 
 bool GtkShell::has_window(const std::string& label) {
-  return call_on_main<bool>([&]() -> Result<bool> { return find(label) != nullptr; }).value_or(false);
+  return call_on_main<bool>([&]() -> Result<bool> { return find(label) != nullptr; })
+      .value_or(false);
 }
 
 Status GtkShell::show_window(const std::string& label) {
-  return with_window(label, [](PageWindow& w) -> Status { w.show(); return {}; });
+  return with_window(label, [](PageWindow& w) -> Status {
+    w.show();
+    return {};
+  });
 }
 
 Status GtkShell::hide_window(const std::string& label) {
-  return with_window(label, [](PageWindow& w) -> Status { w.hide(); return {}; });
+  return with_window(label, [](PageWindow& w) -> Status {
+    w.hide();
+    return {};
+  });
 }
 
 Status GtkShell::close_window(const std::string& label) {
   // close() ends in windows_.erase: the window must not be touched after it.
-  return with_window(label, [](PageWindow& w) -> Status { w.close(); return {}; });
+  return with_window(label, [](PageWindow& w) -> Status {
+    w.close();
+    return {};
+  });
 }
 
 Status GtkShell::focus_window(const std::string& label) {
-  return with_window(label, [](PageWindow& w) -> Status { w.focus(); return {}; });
+  return with_window(label, [](PageWindow& w) -> Status {
+    w.focus();
+    return {};
+  });
 }
 
 Status GtkShell::set_always_on_top(const std::string& label, bool on) {
-  return with_window(label, [on](PageWindow& w) -> Status { w.set_keep_above(on); return {}; });
+  return with_window(label, [on](PageWindow& w) -> Status {
+    w.set_keep_above(on);
+    return {};
+  });
 }
 
 Status GtkShell::set_visible_on_all_workspaces(const std::string& label, bool on) {
-  return with_window(label, [on](PageWindow& w) -> Status { w.set_sticky(on); return {}; });
+  return with_window(label, [on](PageWindow& w) -> Status {
+    w.set_sticky(on);
+    return {};
+  });
 }
 
 Status GtkShell::set_skip_taskbar(const std::string& label, bool on) {
-  return with_window(label, [on](PageWindow& w) -> Status { w.set_skip_taskbar(on); return {}; });
+  return with_window(label, [on](PageWindow& w) -> Status {
+    w.set_skip_taskbar(on);
+    return {};
+  });
 }
 
 Status GtkShell::set_position(const std::string& label, int x, int y) {
-  return with_window(label, [x, y](PageWindow& w) -> Status { w.move_to(x, y); return {}; });
+  return with_window(label, [x, y](PageWindow& w) -> Status {
+    w.move_to(x, y);
+    return {};
+  });
 }
 
 Status GtkShell::set_size(const std::string& label, int width, int height) {
@@ -142,9 +169,10 @@ Status GtkShell::set_size(const std::string& label, int width, int height) {
 Status GtkShell::set_fullscreen_on(const std::string& label, const Rect& monitor) {
   return with_window(label, [&monitor](PageWindow& w) -> Status {
     auto number = monitor_number_of(monitor);
-    if (!number) return make_error("no monitor shows the rectangle " + std::to_string(monitor.x) + "," +
-                                   std::to_string(monitor.y) + " " + std::to_string(monitor.width) + "x" +
-                                   std::to_string(monitor.height));
+    if (!number)
+      return make_error("no monitor shows the rectangle " + std::to_string(monitor.x) + "," +
+                        std::to_string(monitor.y) + " " + std::to_string(monitor.width) + "x" +
+                        std::to_string(monitor.height));
     w.fullscreen_on(number.value());
     return {};
   });
@@ -174,7 +202,8 @@ Result<std::optional<Monitor>> GtkShell::primary_monitor() {
 std::vector<WindowInfo> GtkShell::list_windows() {
   auto listed = call_on_main<std::vector<WindowInfo>>([&]() -> Result<std::vector<WindowInfo>> {
     std::vector<WindowInfo> list;
-    for (const auto& [label, window] : windows_) list.push_back({label, window->visible(), window->outer_rect()});
+    for (const auto& [label, window] : windows_)
+      list.push_back({label, window->visible(), window->outer_rect()});
     return list;
   });
   return listed ? std::move(listed).value() : std::vector<WindowInfo>{};
@@ -182,8 +211,10 @@ std::vector<WindowInfo> GtkShell::list_windows() {
 
 // ---- events to pages ----
 
-Status GtkShell::emit(const std::string& label, const std::string& name, const std::string& payload_json) {
-  if (!nlohmann::json::accept(payload_json)) return make_error("the payload of event " + name + " is not JSON");
+Status GtkShell::emit(const std::string& label, const std::string& name,
+                      const std::string& payload_json) {
+  if (!nlohmann::json::accept(payload_json))
+    return make_error("the payload of event " + name + " is not JSON");
   return with_window(label, [&](PageWindow& w) -> Status {
     deliver_event(w.view(), name, payload_json);
     return {};
@@ -224,7 +255,8 @@ void GtkShell::dispatch_page_call(PageCall call) {
 
 Status GtkShell::listen_for_later_starts() {
   if (!single_instance_) return {};
-  return single_instance_->listen([this](StartRequest request) { on_later_start(std::move(request)); });
+  return single_instance_->listen(
+      [this](StartRequest request) { on_later_start(std::move(request)); });
 }
 
 void GtkShell::on_later_start(StartRequest request) {
@@ -233,7 +265,8 @@ void GtkShell::on_later_start(StartRequest request) {
     early_starts_.push_back(std::move(request));
     return;
   }
-  if (options_.on_second_instance) options_.on_second_instance(*this, std::move(request.args), std::move(request.cwd));
+  if (options_.on_second_instance)
+    options_.on_second_instance(*this, std::move(request.args), std::move(request.cwd));
 }
 
 // ---- event loop and runtime ----
@@ -256,12 +289,16 @@ void GtkShell::start_control_channel() {
   const char* path = std::getenv("VELLUMIO_E2E_SOCKET");
   if (!path || !*path) return;
   ControlHooks hooks{
-      [this](const std::string& label, const std::string& js, std::function<void(Result<std::string>)> done) {
+      [this](const std::string& label, const std::string& js,
+             std::function<void(Result<std::string>)> done) {
         evaluate_script(label, js, std::move(done));
       },
       [this] { return list_windows(); },
       [this](const std::string& label) {
-        return with_window(label, [](PageWindow& w) -> Status { w.request_close(); return {}; });
+        return with_window(label, [](PageWindow& w) -> Status {
+          w.request_close();
+          return {};
+        });
       },
       [this](const std::string& op) -> const TestOperation* {
         auto it = test_operations_.find(op);
@@ -288,7 +325,8 @@ int GtkShell::run() {
         return G_SOURCE_REMOVE;
       },
       this, nullptr);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, end_by_signal, GINT_TO_POINTER(signal));
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(signal, end_by_signal, GINT_TO_POINTER(signal));
   gtk_main();
   stop_main_thread_calls();
   remove_web_data_folder();

@@ -24,7 +24,8 @@ class PageWindow;
 class GtkShell final : public Shell {
  public:
   // Main thread, after GTK is initialised.
-  GtkShell(ShellOptions options, WebKitWebContext* context, std::unique_ptr<SingleInstance> single_instance);
+  GtkShell(ShellOptions options, WebKitWebContext* context,
+           std::unique_ptr<SingleInstance> single_instance);
   ~GtkShell() override;
 
   Status create_window(const WindowAttributes& spec) override;
@@ -44,7 +45,8 @@ class GtkShell final : public Shell {
   Result<std::optional<Monitor>> primary_monitor() override;
   std::vector<WindowInfo> list_windows() override;
 
-  Status emit(const std::string& label, const std::string& name, const std::string& payload_json) override;
+  Status emit(const std::string& label, const std::string& name,
+              const std::string& payload_json) override;
   void evaluate_script(const std::string& label, const std::string& js,
                        std::function<void(Result<std::string>)> done) override;
 

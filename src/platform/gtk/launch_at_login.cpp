@@ -72,13 +72,20 @@ class XdgAutostart final : public LaunchAtLogin {
     std::error_code error;
     std::filesystem::create_directories(file.value().parent_path(), error);
     if (error) return os_error(error.value());
-    const std::string text = "[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=" + app_name_ + "\n"
-                             "Exec=" + exec.value() + "\n"
-                             "Icon=" + app_id_ + "\n"
-                             "Terminal=false\n"
-                             "X-GNOME-Autostart-enabled=true\n";
+    const std::string text =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=" +
+        app_name_ +
+        "\n"
+        "Exec=" +
+        exec.value() +
+        "\n"
+        "Icon=" +
+        app_id_ +
+        "\n"
+        "Terminal=false\n"
+        "X-GNOME-Autostart-enabled=true\n";
     return write_atomically(file.value(), text);
   }
 
@@ -101,7 +108,8 @@ class XdgAutostart final : public LaunchAtLogin {
  private:
   Result<std::filesystem::path> entry_path() {
     auto folder = places_.folder();
-    if (!folder) return make_error("the autostart folder is unknown: neither XDG_CONFIG_HOME nor HOME is set");
+    if (!folder)
+      return make_error("the autostart folder is unknown: neither XDG_CONFIG_HOME nor HOME is set");
     return *folder / (app_id_ + ".desktop");
   }
 
@@ -113,14 +121,16 @@ class XdgAutostart final : public LaunchAtLogin {
 }  // namespace
 
 Result<std::string> desktop_exec_value(const std::string& program) {
-  if (program.empty() || program[0] != '/') return make_error("the program's path is not absolute: " + program);
+  if (program.empty() || program[0] != '/')
+    return make_error("the program's path is not absolute: " + program);
   if (!g_utf8_validate(program.data(), static_cast<gssize>(program.size()), nullptr)) {
     return make_error("the program's path is not valid UTF-8");
   }
   std::string quoted = "\"";
   for (char c : program) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return make_error("the program's path holds a control character");
+    if (byte < 0x20 || byte == 0x7F)
+      return make_error("the program's path holds a control character");
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
     quoted += c;
     if (c == '%') quoted += '%';
@@ -138,7 +148,8 @@ Result<std::string> desktop_exec_value(const std::string& program) {
 std::optional<std::filesystem::path> autostart_folder(
     const std::function<std::optional<std::string>(const char*)>& environment) {
   // A relative XDG_CONFIG_HOME is invalid by the base-directory rules and is ignored.
-  if (auto config = environment("XDG_CONFIG_HOME"); config && !config->empty() && (*config)[0] == '/') {
+  if (auto config = environment("XDG_CONFIG_HOME");
+      config && !config->empty() && (*config)[0] == '/') {
     return std::filesystem::path(*config) / "autostart";
   }
   if (auto home = environment("HOME"); home && !home->empty()) {
@@ -147,12 +158,14 @@ std::optional<std::filesystem::path> autostart_folder(
   return std::nullopt;
 }
 
-std::unique_ptr<LaunchAtLogin> make_xdg_autostart(const std::string& app_id, const std::string& app_name,
+std::unique_ptr<LaunchAtLogin> make_xdg_autostart(const std::string& app_id,
+                                                  const std::string& app_name,
                                                   AutostartPlaces places) {
   return std::make_unique<XdgAutostart>(app_id, app_name, std::move(places));
 }
 
-std::unique_ptr<LaunchAtLogin> make_launch_at_login(const std::string& app_id, const std::string& app_name) {
+std::unique_ptr<LaunchAtLogin> make_launch_at_login(const std::string& app_id,
+                                                    const std::string& app_name) {
   auto system = std::shared_ptr<SystemInfo>(make_system_info(app_id));
   AutostartPlaces places{
       [] {

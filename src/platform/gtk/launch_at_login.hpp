@@ -34,7 +34,8 @@ struct AutostartPlaces {
 };
 
 // The facility over explicit places (tests give temporary folders).
-std::unique_ptr<LaunchAtLogin> make_xdg_autostart(const std::string& app_id, const std::string& app_name,
+std::unique_ptr<LaunchAtLogin> make_xdg_autostart(const std::string& app_id,
+                                                  const std::string& app_name,
                                                   AutostartPlaces places);
 
 }  // namespace vellumio::platform::gtk

@@ -69,7 +69,8 @@ void LineConnection::disarm_line_timer() {
 
 bool LineConnection::deliver_lines(const OnLine& on_line) {
   std::size_t start = 0;
-  for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n', start)) {
+  for (std::size_t end = pending_.find('\n'); end != std::string::npos;
+       end = pending_.find('\n', start)) {
     std::string text = pending_.substr(start, end - start);
     start = end + 1;
     if (limits_.max_line_bytes > 0 && text.size() > limits_.max_line_bytes) {
@@ -89,8 +90,8 @@ void LineConnection::read_next(OnLine on_line) {
   if (closed_) return;
   auto* state = new ReadState{shared_from_this(), std::move(on_line)};
   g_input_stream_read_async(
-      g_io_stream_get_input_stream(G_IO_STREAM(connection_)), chunk_.data(), chunk_.size(), G_PRIORITY_DEFAULT,
-      cancellable_,
+      g_io_stream_get_input_stream(G_IO_STREAM(connection_)), chunk_.data(), chunk_.size(),
+      G_PRIORITY_DEFAULT, cancellable_,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<ReadState> state(static_cast<ReadState*>(data));
         GError* error = nullptr;
@@ -151,7 +152,8 @@ void LineConnection::write_next() {
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Keep> self(static_cast<Keep*>(data));
         GError* error = nullptr;
-        gboolean ok = g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, &error);
+        gboolean ok =
+            g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, &error);
         LineConnection& connection = **self;
         connection.writing_ = false;
         if (!ok) {
@@ -182,13 +184,15 @@ LineSocketServer::~LineSocketServer() {
 }
 
 Result<std::unique_ptr<LineSocketServer>> LineSocketServer::listen(const std::string& path,
-                                                                   OnLine on_line, LineLimits limits) {
+                                                                   OnLine on_line,
+                                                                   LineLimits limits) {
   std::unique_ptr<LineSocketServer> server(new LineSocketServer(path, std::move(on_line), limits));
   // A socket there is one a process that has ended left behind; anything
   // else is not ours to remove.
   struct stat info {};
   if (lstat(path.c_str(), &info) == 0) {
-    if (!S_ISSOCK(info.st_mode)) return make_error("cannot listen on " + path + ": something that is not a socket is there");
+    if (!S_ISSOCK(info.st_mode))
+      return make_error("cannot listen on " + path + ": something that is not a socket is there");
     unlink(path.c_str());
   }
   GSocketAddress* address = g_unix_socket_address_new(path.c_str());
@@ -208,7 +212,8 @@ Result<std::unique_ptr<LineSocketServer>> LineSocketServer::listen(const std::st
   return server;
 }
 
-int LineSocketServer::on_incoming(GSocketService*, GSocketConnection* connection, void*, void* self) {
+int LineSocketServer::on_incoming(GSocketService*, GSocketConnection* connection, void*,
+                                  void* self) {
   auto* server = static_cast<LineSocketServer*>(self);
   auto client = std::make_shared<LineConnection>(connection, server->limits_);
   std::erase_if(server->clients_, [](const auto& known) {

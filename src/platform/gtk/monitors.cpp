@@ -15,7 +15,8 @@ std::string monitor_name(GdkMonitor* monitor) {
   if (GDK_IS_X11_DISPLAY(display) && GDK_IS_X11_MONITOR(monitor)) {
     Display* xdisplay = gdk_x11_display_get_xdisplay(display);
     RROutput output = gdk_x11_monitor_get_output(monitor);
-    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(xdisplay, DefaultRootWindow(xdisplay));
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(xdisplay, DefaultRootWindow(xdisplay));
     if (resources && output) {
       if (XRROutputInfo* info = XRRGetOutputInfo(xdisplay, resources, output)) {
         name.assign(info->name, static_cast<std::size_t>(info->nameLen));
@@ -59,7 +60,8 @@ std::optional<Monitor> primary_monitor() {
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return std::nullopt;
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0)
+    monitor = gdk_display_get_monitor(display, 0);
   return describe(monitor);
 }
 
@@ -77,7 +79,8 @@ std::optional<int> monitor_number_of(const Rect& area) {
     auto monitor = describe(gdk_display_get_monitor(display, i));
     if (!monitor) continue;
     const Rect& r = monitor->rect;
-    if (centre_x >= r.x && centre_x < r.x + r.width && centre_y >= r.y && centre_y < r.y + r.height) return i;
+    if (centre_x >= r.x && centre_x < r.x + r.width && centre_y >= r.y && centre_y < r.y + r.height)
+      return i;
   }
   return std::nullopt;
 }

@@ -27,15 +27,16 @@ PageBridge::PageBridge(WebKitWebView* view, WebKitUserContentManager* manager, s
       replies_(std::make_shared<ReplyBook>()),
       console_(std::make_unique<PageConsole>(view, manager, label_, origin_)) {
   const std::string source = shell_script_source(page_data_json);
-  WebKitUserScript* script = webkit_user_script_new(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager_, script);
   webkit_user_script_unref(script);
   // Connected before registering, so no message can arrive unheard.
   std::string signal = std::string("script-message-with-reply-received::") + kCallHandler;
   g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager_, kCallHandler, nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_, kCallHandler,
+                                                                         nullptr);
 }
 
 PageBridge::~PageBridge() {
@@ -55,13 +56,15 @@ void trace_first_message() {
   if (!wanted || traced.exchange(true)) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  write_stderr_line("first page message at ",
-                    std::to_string(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec));
+  write_stderr_line(
+      "first page message at ",
+      std::to_string(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec));
 }
 
 }  // namespace
 
-int PageBridge::on_message(WebKitUserContentManager*, void* value_pointer, void* reply_pointer, void* self_pointer) {
+int PageBridge::on_message(WebKitUserContentManager*, void* value_pointer, void* reply_pointer,
+                           void* self_pointer) {
   trace_first_message();
   auto* self = static_cast<PageBridge*>(self_pointer);
   auto* value = static_cast<JSCValue*>(value_pointer);

@@ -3,7 +3,6 @@
 
 #include <webkit2/webkit2.h>
 
-
 #include "platform/gtk/web_context.hpp"
 #include "support/stderr_line.hpp"
 
@@ -72,23 +71,22 @@ void PageConsole::on_message(WebKitUserContentManager*, void* result_pointer, vo
   auto* self = static_cast<PageConsole*>(self_pointer);
   const char* uri = webkit_web_view_get_uri(self->view_);
   if (!uri || !is_app_uri(uri, self->origin_)) return;
-  JSCValue* value = webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(result_pointer));
+  JSCValue* value =
+      webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(result_pointer));
   if (!jsc_value_is_string(value)) return;
   char* text = jsc_value_to_string(value);
   const std::string line = console_line(self->label_, text ? text : "");
   g_free(text);
   if (line.empty()) return;
   switch (self->rate_.admit(ConsoleRate::Clock::now())) {
-    case ConsoleRate::Verdict::Write:
-      write_stderr(line);
-      break;
+    case ConsoleRate::Verdict::Write: write_stderr(line); break;
     case ConsoleRate::Verdict::WriteNotice:
       write_stderr_line("page " + self->label_ + ": more console lines than " +
-                        std::to_string(kConsoleLinesPerPeriod) + " in " + std::to_string(kConsolePeriod.count()) +
+                        std::to_string(kConsoleLinesPerPeriod) + " in " +
+                        std::to_string(kConsolePeriod.count()) +
                         " s; the rest of them are left out");
       break;
-    case ConsoleRate::Verdict::Drop:
-      break;
+    case ConsoleRate::Verdict::Drop: break;
   }
 }
 

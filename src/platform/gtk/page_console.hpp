@@ -49,7 +49,8 @@ class ConsoleRate {
 // `manager` for as long as it lives; only pages of `origin` are heard.
 class PageConsole {
  public:
-  PageConsole(WebKitWebView* view, WebKitUserContentManager* manager, std::string label, std::string origin);
+  PageConsole(WebKitWebView* view, WebKitUserContentManager* manager, std::string label,
+              std::string origin);
   ~PageConsole();
   PageConsole(const PageConsole&) = delete;
   PageConsole& operator=(const PageConsole&) = delete;

@@ -42,7 +42,7 @@ std::string ok_envelope(const std::string& value_json) {
 
 std::string error_envelope(const std::string& error_text) {
   return json{{"ok", false}, {"error", error_text}}.dump(-1, ' ', false,
-                                                        json::error_handler_t::replace);
+                                                         json::error_handler_t::replace);
 }
 
 }  // namespace vellumio::platform::gtk

@@ -23,8 +23,8 @@ void deliver_event(WebKitWebView* view, const std::string& name, const std::stri
       [](GObject* source, GAsyncResult* result, gpointer) {
         // A page that is still loading misses the event, as a browser tab would.
         GError* error = nullptr;
-        JSCValue* value =
-            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &error);
         if (value) g_object_unref(value);
         if (error) g_error_free(error);
       },
@@ -48,8 +48,8 @@ void evaluate_in_page(WebKitWebView* view, const std::string& js,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Done> done(static_cast<Done*>(data));
         GError* error = nullptr;
-        JSCValue* value =
-            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &error);
         if (!value) {
           std::string text = error ? error->message : "the script failed";
           if (error) g_error_free(error);

@@ -30,7 +30,8 @@ gboolean clear_to_transparent(GtkWidget*, cairo_t* cr, gpointer) {
   return FALSE;
 }
 
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer) {
   const char* uri = webkit_web_view_get_uri(view);
   write_stderr_line("the web process of " + std::string(uri ? uri : "a page") + " ended: ",
                     reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ended by the system");
@@ -54,9 +55,9 @@ PageWindow::PageWindow(const WindowAttributes& spec, PageWindowHooks hooks)
       on_close_requested_(spec.on_close_requested),
       hooks_(std::move(hooks)) {}
 
-std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, WebKitWebContext* context,
-                                               WebKitWebView* related, const std::string& origin,
-                                               PageWindowHooks hooks) {
+std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec,
+                                               WebKitWebContext* context, WebKitWebView* related,
+                                               const std::string& origin, PageWindowHooks hooks) {
   std::unique_ptr<PageWindow> self(new PageWindow(spec, std::move(hooks)));
 
   // Each view has its own content manager: the bridge's handlers know their
@@ -67,21 +68,24 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
   // A related view shares its web process: one process for all windows
   // instead of one each.
   GtkWidget* view_widget =
-      related ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                        manager, "settings", settings, nullptr))
-              : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                        manager, "settings", settings, nullptr));
+      related
+          ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                    "user-content-manager", manager, "settings", settings, nullptr))
+          : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                    "user-content-manager", manager, "settings", settings,
+                                    nullptr));
   g_object_unref(settings);
   self->view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view_widget));
 
   lock_navigation(self->view_, origin);
   enable_title_bar_drag(self->view_, manager);
   PageWindow* raw = self.get();
-  self->bridge_ = std::make_unique<PageBridge>(
-      self->view_, manager, spec.label, origin, spec.page_data_json,
-      [raw](PageCall call) { raw->hooks_.on_call(std::move(call)); });
+  self->bridge_ =
+      std::make_unique<PageBridge>(self->view_, manager, spec.label, origin, spec.page_data_json,
+                                   [raw](PageCall call) { raw->hooks_.on_call(std::move(call)); });
   g_object_unref(manager);
-  g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   nullptr);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   self->window_ = GTK_WIDGET(g_object_ref(window));
@@ -104,9 +108,10 @@ std::unique_ptr<PageWindow> PageWindow::create(const WindowAttributes& spec, Web
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(self->view_, &clear);
     self->backdrop_ = std::make_unique<Backdrop>(
-        self->view_, BackdropHooks{raw->hooks_.capture_screen, [raw] { return raw->outer_rect(); },
-                                   [raw] { raw->show_now(); }, [raw] { gtk_widget_hide(raw->window_); },
-                                   [raw] { return raw->visible(); }});
+        self->view_,
+        BackdropHooks{raw->hooks_.capture_screen, [raw] { return raw->outer_rect(); },
+                      [raw] { raw->show_now(); }, [raw] { gtk_widget_hide(raw->window_); },
+                      [raw] { return raw->visible(); }});
   }
 
   gtk_window_set_default_size(gtk_window, spec.width, spec.height);
@@ -235,7 +240,8 @@ void PageWindow::resize_to(int width, int height) {
 
 void PageWindow::fullscreen_on(int monitor_number) {
   // GTK keeps the state across hide and show and asks for it again at each map.
-  gtk_window_fullscreen_on_monitor(GTK_WINDOW(window_), gtk_widget_get_screen(window_), monitor_number);
+  gtk_window_fullscreen_on_monitor(GTK_WINDOW(window_), gtk_widget_get_screen(window_),
+                                   monitor_number);
 }
 
 bool PageWindow::visible() const {

@@ -54,7 +54,7 @@ class PageWindow {
   void resize_to(int width, int height);   // physical pixels
   void fullscreen_on(int monitor_number);  // GDK's monitor number
   bool visible() const;
-  Rect outer_rect() const;                 // physical pixels
+  Rect outer_rect() const;  // physical pixels
   GtkWidget* window() const { return window_; }
 
  private:

@@ -19,7 +19,7 @@ struct PixelLayout {
 
 // `rows`: height rows of bytes_per_line bytes each. Answers width x height x 4
 // bytes, rows top-down; an unsupported layout or a short buffer is an error.
-Result<std::vector<std::uint8_t>> to_rgba(const PixelLayout& layout, const std::uint8_t* rows, int bytes_per_line,
-                                          int width, int height);
+Result<std::vector<std::uint8_t>> to_rgba(const PixelLayout& layout, const std::uint8_t* rows,
+                                          int bytes_per_line, int width, int height);
 
 }  // namespace vellumio::platform::gtk

@@ -15,7 +15,8 @@ namespace {
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return out;
 }
 
@@ -87,7 +88,8 @@ std::string portal_trigger_of(const KeyCombination& combination) {
   return text;
 }
 
-TriggerMatch compare_trigger_description(std::string_view description, const KeyCombination& combination) {
+TriggerMatch compare_trigger_description(std::string_view description,
+                                         const KeyCombination& combination) {
   const std::string text = trim(description);
   if (text.empty()) return TriggerMatch::Unknown;
   auto parts = split_plus(angle_brackets_to_plus(text));
@@ -118,7 +120,8 @@ TriggerMatch compare_trigger_description(std::string_view description, const Key
     KeySym lower_keysym = keysym;
     KeySym upper_keysym = keysym;
     XConvertCase(keysym, &lower_keysym, &upper_keysym);  // the grammar keeps letters in lower case
-    KeyCombination described{static_cast<unsigned long>(lower_keysym), with_letter.value().modifiers};
+    KeyCombination described{static_cast<unsigned long>(lower_keysym),
+                             with_letter.value().modifiers};
     return described == combination ? TriggerMatch::Same : TriggerMatch::Different;
   }
   return parsed.value() == combination ? TriggerMatch::Same : TriggerMatch::Different;

@@ -23,6 +23,7 @@ enum class TriggerMatch {
 
 // Descriptions are written for people and differ between desktops (and may be
 // translated), so one that cannot be read is Unknown, never Different.
-TriggerMatch compare_trigger_description(std::string_view description, const KeyCombination& combination);
+TriggerMatch compare_trigger_description(std::string_view description,
+                                         const KeyCombination& combination);
 
 }  // namespace vellumio::platform::gtk

@@ -27,7 +27,8 @@ std::vector<std::string> preferred_languages_from(const GetEnv& getenv) {
     std::size_t start = 0;
     for (;;) {
       std::size_t end = language->find(':', start);
-      add(list, language->substr(start, end == std::string::npos ? std::string::npos : end - start));
+      add(list,
+          language->substr(start, end == std::string::npos ? std::string::npos : end - start));
       if (end == std::string::npos) break;
       start = end + 1;
     }

@@ -10,7 +10,8 @@
 
 namespace vellumio::platform::gtk {
 
-RenderingChoice choose_rendering(bool compositor, bool hardware_gl, std::optional<RenderingPath> forced) {
+RenderingChoice choose_rendering(bool compositor, bool hardware_gl,
+                                 std::optional<RenderingPath> forced) {
   if (forced) {
     // The software path leaves stale pixels wherever the page turns
     // transparent again, so it always gets the opaque backdrop.
@@ -35,7 +36,8 @@ std::optional<RenderingPath> parse_rendering_path(std::string_view text) {
 
 bool hardware_gl_present() {
   std::error_code error;
-  for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end; it.increment(error)) {
+  for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end;
+       it.increment(error)) {
     if (it->path().filename().string().starts_with("renderD")) return true;
   }
   return false;

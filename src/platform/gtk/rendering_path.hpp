@@ -24,7 +24,8 @@ struct RenderingChoice {
 };
 
 // `forced`: a path asked for by hand (VELLUMIO_RENDERING), or none.
-RenderingChoice choose_rendering(bool compositor, bool hardware_gl, std::optional<RenderingPath> forced);
+RenderingChoice choose_rendering(bool compositor, bool hardware_gl,
+                                 std::optional<RenderingPath> forced);
 
 // "composited" or "software"; none for anything else.
 std::optional<RenderingPath> parse_rendering_path(std::string_view text);

@@ -11,7 +11,8 @@
 
 namespace vellumio::platform::gtk {
 
-OpenReply::OpenReply(WebKitScriptMessageReply* reply, JSCContext* context, std::weak_ptr<ReplyBook> book)
+OpenReply::OpenReply(WebKitScriptMessageReply* reply, JSCContext* context,
+                     std::weak_ptr<ReplyBook> book)
     : reply_(webkit_script_message_reply_ref(reply)),
       context_(JSC_CONTEXT(g_object_ref(context))),
       book_(std::move(book)) {}

@@ -168,8 +168,8 @@ std::string js_string_literal(std::string_view text) {
 std::string shell_script_source(std::string_view page_data_json) {
   // User scripts take no arguments, so the data travels as a string literal
   // that the script parses as JSON; it is never evaluated as code.
-  return std::string(kShellScript) + "(" + js_string_literal(page_data_json.empty() ? "{}" : page_data_json) +
-         ");\n";
+  return std::string(kShellScript) + "(" +
+         js_string_literal(page_data_json.empty() ? "{}" : page_data_json) + ");\n";
 }
 
 }  // namespace vellumio::platform::gtk

@@ -169,7 +169,8 @@ SingleInstance::~SingleInstance() {
 
 Status SingleInstance::listen(std::function<void(StartRequest)> on_start) {
   auto server = LineSocketServer::listen(
-      socket_path_, [on_start = std::move(on_start)](std::shared_ptr<LineConnection> client, std::string line) {
+      socket_path_,
+      [on_start = std::move(on_start)](std::shared_ptr<LineConnection> client, std::string line) {
         // One request per connection.
         client->close();
         if (auto request = decode_start_request(line)) on_start(std::move(*request));

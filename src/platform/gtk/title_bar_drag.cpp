@@ -44,7 +44,8 @@ void on_drag_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointe
     if (!(state & (GDK_BUTTON1_MASK << (press->button - 1)))) return;
     gdk_device_get_position(pointer, nullptr, &x, &y);
   }
-  gtk_window_begin_move_drag(GTK_WINDOW(toplevel), static_cast<int>(press->button), x, y, press->time);
+  gtk_window_begin_move_drag(GTK_WINDOW(toplevel), static_cast<int>(press->button), x, y,
+                             press->time);
   press->seen = false;  // one press, one move
 }
 
@@ -57,9 +58,9 @@ void enable_title_bar_drag(WebKitWebView* view, WebKitUserContentManager* manage
   g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), press);
   std::string signal = std::string("script-message-received::") + kDragHandler;
   // Connected with the view as the lifetime anchor: the manager may outlive it.
-  g_signal_connect_object(manager, signal.c_str(), G_CALLBACK(+[](WebKitUserContentManager* m,
-                                                                   WebKitJavascriptResult* r,
-                                                                   gpointer view_pointer) {
+  g_signal_connect_object(manager, signal.c_str(),
+                          G_CALLBACK(+[](WebKitUserContentManager* m, WebKitJavascriptResult* r,
+                                         gpointer view_pointer) {
                             auto* press = static_cast<LastPress*>(
                                 g_object_get_data(G_OBJECT(view_pointer), "vellumio-last-press"));
                             if (press) on_drag_message(m, r, press);

@@ -43,7 +43,8 @@ Result<std::string> private_icon_folder(const std::string& app_id) {
 // as a PNG (to a temporary name, then renamed, so a host never reads half).
 Result<IconFile> write_icon(const Image& icon, const std::string& app_id) {
   if (icon.width <= 0 || icon.height <= 0 ||
-      icon.rgba.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4) {
+      icon.rgba.size() !=
+          static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4) {
     return make_error("the icon image has no valid size");
   }
   auto folder = private_icon_folder(app_id);
@@ -53,8 +54,8 @@ Result<IconFile> write_icon(const Image& icon, const std::string& app_id) {
   const std::string temporary = path + ".part";
 
   GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height,
-                                                icon.width * 4);
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                                                icon.height, icon.width * 4);
   g_bytes_unref(bytes);
   GError* error = nullptr;
   const gboolean saved = gdk_pixbuf_save(pixbuf, temporary.c_str(), "png", &error, nullptr);
@@ -148,7 +149,8 @@ class IndicatorTray final : public Tray {
         write_stderr_line("tray icon image unavailable: ", written.error());
       }
     }
-    indicator_ = icon_file ? new_tray_indicator(app_id_.c_str(), icon_file->name.c_str(), icon_file->folder.c_str())
+    indicator_ = icon_file ? new_tray_indicator(app_id_.c_str(), icon_file->name.c_str(),
+                                                icon_file->folder.c_str())
                            : new_tray_indicator(app_id_.c_str(), "", nullptr);
     if (!indicator_) return make_error("cannot create the tray icon");
     app_indicator_set_menu(indicator_, GTK_MENU(menu_));

@@ -20,7 +20,8 @@ struct TrayIndicatorClass {
 G_DEFINE_TYPE(TrayIndicator, tray_indicator, APP_INDICATOR_TYPE)
 
 void show_for_status(GtkStatusIcon* icon, AppIndicator* indicator) {
-  gtk_status_icon_set_visible(icon, app_indicator_get_status(indicator) != APP_INDICATOR_STATUS_PASSIVE);
+  gtk_status_icon_set_visible(icon,
+                              app_indicator_get_status(indicator) != APP_INDICATOR_STATUS_PASSIVE);
 }
 
 void on_new_status(AppIndicator* indicator, const gchar*, gpointer icon) {
@@ -29,7 +30,8 @@ void on_new_status(AppIndicator* indicator, const gchar*, gpointer icon) {
 
 void pop_up_menu(GtkStatusIcon* icon, guint button, guint32 time, AppIndicator* indicator) {
   GtkMenu* menu = app_indicator_get_menu(indicator);
-  if (menu) gtk_menu_popup(menu, nullptr, nullptr, gtk_status_icon_position_menu, icon, button, time);
+  if (menu)
+    gtk_menu_popup(menu, nullptr, nullptr, gtk_status_icon_position_menu, icon, button, time);
 }
 
 void on_activate(GtkStatusIcon* icon, gpointer indicator) {
@@ -51,7 +53,8 @@ GtkStatusIcon* make_stand_in(AppIndicator* indicator) {
     gtk_status_icon_set_from_icon_name(icon, name);
   }
   g_free(file);
-  if (const gchar* title = app_indicator_get_title(indicator)) gtk_status_icon_set_title(icon, title);
+  if (const gchar* title = app_indicator_get_title(indicator))
+    gtk_status_icon_set_title(icon, title);
   g_signal_connect(icon, "activate", G_CALLBACK(on_activate), indicator);
   g_signal_connect(icon, "popup-menu", G_CALLBACK(on_popup_menu), indicator);
   g_signal_connect(indicator, APP_INDICATOR_SIGNAL_NEW_STATUS, G_CALLBACK(on_new_status), icon);
@@ -79,8 +82,9 @@ G_GNUC_END_IGNORE_DEPRECATIONS
 }  // namespace
 
 AppIndicator* new_tray_indicator(const char* id, const char* icon_name, const char* theme_path) {
-  return APP_INDICATOR(g_object_new(tray_indicator_get_type(), "id", id, "category", "ApplicationStatus",
-                                    "icon-name", icon_name, "icon-theme-path", theme_path, nullptr));
+  return APP_INDICATOR(g_object_new(tray_indicator_get_type(), "id", id, "category",
+                                    "ApplicationStatus", "icon-name", icon_name, "icon-theme-path",
+                                    theme_path, nullptr));
 }
 
 }  // namespace vellumio::platform::gtk

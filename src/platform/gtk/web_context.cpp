@@ -37,8 +37,8 @@ WebKitWebContext* new_context() {
   if (folder) {
     data_folder() = std::move(folder).value();
     const char* path = data_folder()->path().c_str();
-    WebKitWebsiteDataManager* data =
-        webkit_website_data_manager_new("base-data-directory", path, "base-cache-directory", path, nullptr);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+        "base-data-directory", path, "base-cache-directory", path, nullptr);
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
     return context;

@@ -29,14 +29,16 @@ int open_folder(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Whether `path` still names the folder that `fd` is open on.
 bool still_at(const std::string& path, int fd) {
   struct stat at_path {};
   struct stat opened {};
-  return ::lstat(path.c_str(), &at_path) == 0 && ::fstat(fd, &opened) == 0 && S_ISDIR(at_path.st_mode) &&
-         same_file(at_path, opened);
+  return ::lstat(path.c_str(), &at_path) == 0 && ::fstat(fd, &opened) == 0 &&
+         S_ISDIR(at_path.st_mode) && same_file(at_path, opened);
 }
 
 void remove_tree(const std::string& path) {
@@ -100,7 +102,9 @@ int remove_stale_web_data_folders(const std::string& parent) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string path = entry.path().string();
     struct stat at_path {};
-    if (::lstat(path.c_str(), &at_path) != 0 || !S_ISDIR(at_path.st_mode) || at_path.st_uid != ::geteuid()) continue;
+    if (::lstat(path.c_str(), &at_path) != 0 || !S_ISDIR(at_path.st_mode) ||
+        at_path.st_uid != ::geteuid())
+      continue;
     const int fd = open_folder(path);
     if (fd < 0) continue;
     // Held by its owner: it is still running. Checked on the open folder, so

@@ -20,7 +20,8 @@ std::vector<FeatureChoice> parse_feature_choices(std::string_view text) {
   return choices;
 }
 
-std::vector<std::string> apply_feature_choices(WebKitSettings* settings, const std::vector<FeatureChoice>& choices) {
+std::vector<std::string> apply_feature_choices(WebKitSettings* settings,
+                                               const std::vector<FeatureChoice>& choices) {
   std::vector<std::string> unknown;
   if (choices.empty()) return unknown;
   WebKitFeatureList* features = webkit_settings_get_all_features();

@@ -18,6 +18,7 @@ std::vector<FeatureChoice> parse_feature_choices(std::string_view text);
 
 // Applies each choice whose identifier this WebKit knows; returns the
 // identifiers it does not know (WebKit renames features between releases).
-std::vector<std::string> apply_feature_choices(WebKitSettings* settings, const std::vector<FeatureChoice>& choices);
+std::vector<std::string> apply_feature_choices(WebKitSettings* settings,
+                                               const std::vector<FeatureChoice>& choices);
 
 }  // namespace vellumio::platform::gtk

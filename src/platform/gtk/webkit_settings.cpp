@@ -21,7 +21,8 @@ void apply_feature_experiments(WebKitSettings* settings) {
 #ifdef VELLUMIO_E2E
   // Rendering experiments (bench/latency) switch WebKit features per run.
   if (const char* overrides = std::getenv("VELLUMIO_WEBKIT_FEATURES")) {
-    for (const std::string& unknown : apply_feature_choices(settings, parse_feature_choices(overrides))) {
+    for (const std::string& unknown :
+         apply_feature_choices(settings, parse_feature_choices(overrides))) {
       write_stderr_line("unknown WebKit feature: ", unknown);
     }
   }
@@ -41,7 +42,8 @@ WebKitSettings* new_web_view_settings(bool transparent) {
   // transparent again (an erased stroke, a moved cursor mark) keeps showing
   // what was there. The composited path replaces the pixels.
   webkit_settings_set_hardware_acceleration_policy(
-      settings, transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+      settings, transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   // Pages never navigate back, so a back/forward cache only holds memory.
   webkit_settings_set_enable_page_cache(settings, FALSE);

@@ -10,7 +10,7 @@ namespace vellumio::platform::gtk {
 namespace {
 
 std::mutex g_mutex;
-std::vector<X11ErrorTrap*> g_traps;                // guarded by g_mutex
+std::vector<X11ErrorTrap*> g_traps;              // guarded by g_mutex
 std::atomic<XErrorHandler> g_previous{nullptr};  // the handler ours replaced
 
 int on_x_error(Display* display, XErrorEvent* event) {

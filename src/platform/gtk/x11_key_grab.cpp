@@ -82,14 +82,16 @@ gboolean source_dispatch(GSource* source, GSourceFunc, gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
-GSourceFuncs source_funcs = {source_prepare, source_check, source_dispatch, nullptr, nullptr, nullptr};
+GSourceFuncs source_funcs = {source_prepare, source_check, source_dispatch,
+                             nullptr,        nullptr,      nullptr};
 
 }  // namespace
 
 Result<std::unique_ptr<X11KeyGrab>> X11KeyGrab::open(const char* display_name, KeyEvent on_key) {
   Display* display = XOpenDisplay(display_name);
   if (!display) {
-    return make_error(std::string("cannot open the X display ") + (display_name ? display_name : "(default)"));
+    return make_error(std::string("cannot open the X display ") +
+                      (display_name ? display_name : "(default)"));
   }
   std::unique_ptr<X11KeyGrab> grab(new X11KeyGrab(display, std::move(on_key)));
   // A held key then repeats as presses alone, without a release between
@@ -109,7 +111,8 @@ Result<std::unique_ptr<X11KeyGrab>> X11KeyGrab::open(const char* display_name, K
   return grab;
 }
 
-X11KeyGrab::X11KeyGrab(Display* display, KeyEvent on_key) : display_(display), on_key_(std::move(on_key)) {}
+X11KeyGrab::X11KeyGrab(Display* display, KeyEvent on_key)
+    : display_(display), on_key_(std::move(on_key)) {}
 
 X11KeyGrab::~X11KeyGrab() {
   if (source_) {
@@ -156,7 +159,8 @@ Status X11KeyGrab::grab(unsigned int keycode, unsigned int modifiers) {
   const auto variants = lock_variants(num_lock_, scroll_lock_);
   const int error = with_error_trap(display_, [&] {
     for (unsigned int variant : variants) {
-      XGrabKey(display_, static_cast<int>(keycode), modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
+      XGrabKey(display_, static_cast<int>(keycode), modifiers | variant, root, False, GrabModeAsync,
+               GrabModeAsync);
     }
   });
   if (error == 0) return {};
@@ -168,12 +172,14 @@ void X11KeyGrab::ungrab(unsigned int keycode, unsigned int modifiers) {
   const Window root = DefaultRootWindow(display_);
   const auto variants = lock_variants(num_lock_, scroll_lock_);
   (void)with_error_trap(display_, [&] {
-    for (unsigned int variant : variants) XUngrabKey(display_, static_cast<int>(keycode), modifiers | variant, root);
+    for (unsigned int variant : variants)
+      XUngrabKey(display_, static_cast<int>(keycode), modifiers | variant, root);
   });
 }
 
 void X11KeyGrab::ungrab_all() {
-  (void)with_error_trap(display_, [&] { XUngrabKey(display_, AnyKey, AnyModifier, DefaultRootWindow(display_)); });
+  (void)with_error_trap(
+      display_, [&] { XUngrabKey(display_, AnyKey, AnyModifier, DefaultRootWindow(display_)); });
 }
 
 void X11KeyGrab::dispatch_pending() {
@@ -190,15 +196,15 @@ void X11KeyGrab::dispatch_pending() {
       }
       case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
-        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
+        if (event.xmapping.request == MappingKeyboard ||
+            event.xmapping.request == MappingModifier) {
           // Keycodes and lock bits may have moved: the old grabs go at once.
           ungrab_all();
           read_lock_masks();
           if (on_keymap_changed_) on_keymap_changed_();
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -46,7 +46,9 @@ class X11KeyGrab {
 
   // Runs after the keyboard map changed and every grab was dropped, so the
   // owner can grab again with the new keycodes.
-  void set_on_keymap_changed(std::function<void()> on_changed) { on_keymap_changed_ = std::move(on_changed); }
+  void set_on_keymap_changed(std::function<void()> on_changed) {
+    on_keymap_changed_ = std::move(on_changed);
+  }
 
   // Handles every event that has arrived; called by the main-loop watch.
   void dispatch_pending();

@@ -31,36 +31,42 @@ std::string error_text(Display* display, const X11ErrorTrap& trap) {
 }
 
 PixelLayout layout_of(const XImage& image) {
-  return PixelLayout{image.bits_per_pixel, image.byte_order == MSBFirst, static_cast<std::uint32_t>(image.red_mask),
-                     static_cast<std::uint32_t>(image.green_mask), static_cast<std::uint32_t>(image.blue_mask)};
+  return PixelLayout{image.bits_per_pixel, image.byte_order == MSBFirst,
+                     static_cast<std::uint32_t>(image.red_mask),
+                     static_cast<std::uint32_t>(image.green_mask),
+                     static_cast<std::uint32_t>(image.blue_mask)};
 }
 
 Result<std::vector<std::uint8_t>> convert(XImage& image, int width, int height) {
-  return to_rgba(layout_of(image), reinterpret_cast<const std::uint8_t*>(image.data), image.bytes_per_line, width,
-                 height);
+  return to_rgba(layout_of(image), reinterpret_cast<const std::uint8_t*>(image.data),
+                 image.bytes_per_line, width, height);
 }
 
 // Through a shared memory segment: one copy less, and no 8 MB reply on the
 // socket. Fails (as an error value) on servers that cannot share memory
 // with us.
-Result<std::vector<std::uint8_t>> capture_shared(Display* display, X11ErrorTrap& trap, Window root, Visual* visual,
-                                                 int depth, const Rect& area) {
+Result<std::vector<std::uint8_t>> capture_shared(Display* display, X11ErrorTrap& trap, Window root,
+                                                 Visual* visual, int depth, const Rect& area) {
   XShmSegmentInfo segment{};
-  XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment,
-                                  static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+  XImage* image =
+      XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment,
+                      static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
   if (!image) return make_error("cannot create a shared screen image");
-  const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
+  const std::size_t size =
+      static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
   segment.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
   if (segment.shmid < 0) {
     XDestroyImage(image);
-    return make_error(std::string("cannot share memory with the X server: ") + std::strerror(errno));
+    return make_error(std::string("cannot share memory with the X server: ") +
+                      std::strerror(errno));
   }
   segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
   segment.readOnly = False;
   Result<std::vector<std::uint8_t>> result = make_error("the X server did not share memory");
   if (segment.shmaddr != reinterpret_cast<char*>(-1)) {
     trap.clear();
-    const bool attached = XShmAttach(display, &segment) && (XSync(display, False), trap.error() == 0);
+    const bool attached =
+        XShmAttach(display, &segment) && (XSync(display, False), trap.error() == 0);
     // Marked for removal now: it goes away with its last user, even if we
     // do not get to detach.
     shmctl(segment.shmid, IPC_RMID, nullptr);
@@ -84,14 +90,16 @@ Result<std::vector<std::uint8_t>> capture_shared(Display* display, X11ErrorTrap&
   return result;
 }
 
-Result<std::vector<std::uint8_t>> capture_plain(Display* display, X11ErrorTrap& trap, Window root, const Rect& area) {
+Result<std::vector<std::uint8_t>> capture_plain(Display* display, X11ErrorTrap& trap, Window root,
+                                                const Rect& area) {
   trap.clear();
   XImage* image = XGetImage(display, root, area.x, area.y, static_cast<unsigned>(area.width),
                             static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   XSync(display, False);
   if (!image || trap.error() != 0) {
     if (image) XDestroyImage(image);
-    return make_error("cannot read the screen: " + (trap.error() ? error_text(display, trap) : std::string("no image")));
+    return make_error("cannot read the screen: " +
+                      (trap.error() ? error_text(display, trap) : std::string("no image")));
   }
   auto rgba = convert(*image, area.width, area.height);
   XDestroyImage(image);
@@ -121,7 +129,8 @@ class X11ScreenCapture final : public ScreenCapture {
           name = atom;
           XFree(atom);
         }
-        list.push_back(Monitor{name, Rect{infos[i].x, infos[i].y, infos[i].width, infos[i].height}, 1.0});
+        list.push_back(
+            Monitor{name, Rect{infos[i].x, infos[i].y, infos[i].width, infos[i].height}, 1.0});
       }
       if (infos) XRRFreeMonitors(infos);
     }
@@ -130,7 +139,8 @@ class X11ScreenCapture final : public ScreenCapture {
     // A server without RandR shows one screen.
     if (list.empty()) {
       const int screen = DefaultScreen(x);
-      list.push_back(Monitor{"", Rect{0, 0, DisplayWidth(x, screen), DisplayHeight(x, screen)}, 1.0});
+      list.push_back(
+          Monitor{"", Rect{0, 0, DisplayWidth(x, screen), DisplayHeight(x, screen)}, 1.0});
     }
     return list;
   }
@@ -147,7 +157,8 @@ class X11ScreenCapture final : public ScreenCapture {
     // Only the part on the screen is read; XGetImage refuses areas that
     // reach past the root window.
     XWindowAttributes root_attributes{};
-    if (!XGetWindowAttributes(x, root, &root_attributes)) return make_error("cannot read the screen's size");
+    if (!XGetWindowAttributes(x, root, &root_attributes))
+      return make_error("cannot read the screen's size");
     const Rect inside = intersect(area, Rect{0, 0, root_attributes.width, root_attributes.height});
     Image frame{area.width, area.height, {}};
     if (inside.width <= 0 || inside.height <= 0) {
@@ -173,8 +184,10 @@ class X11ScreenCapture final : public ScreenCapture {
     for (int y = 0; y < inside.height; ++y) {
       const std::size_t to =
           (static_cast<std::size_t>(inside.y - area.y + y) * static_cast<std::size_t>(area.width) +
-           static_cast<std::size_t>(inside.x - area.x)) * 4;
-      std::memcpy(frame.rgba.data() + to, pixels.value().data() + static_cast<std::size_t>(y) * row, row);
+           static_cast<std::size_t>(inside.x - area.x)) *
+          4;
+      std::memcpy(frame.rgba.data() + to, pixels.value().data() + static_cast<std::size_t>(y) * row,
+                  row);
     }
     return frame;
   }
@@ -182,12 +195,14 @@ class X11ScreenCapture final : public ScreenCapture {
  private:
   static Rect intersect(const Rect& a, const Rect& b) {
     const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    const int right = std::min(a.x + a.width, b.x + b.width),
+              bottom = std::min(a.y + a.height, b.y + b.height);
     return Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
   }
 
   static std::vector<std::uint8_t> black(int width, int height) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    std::vector<std::uint8_t> rgba(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return rgba;
   }
@@ -207,6 +222,8 @@ class X11ScreenCapture final : public ScreenCapture {
 
 }  // namespace
 
-std::unique_ptr<ScreenCapture> make_screen_capture() { return std::make_unique<X11ScreenCapture>(); }
+std::unique_ptr<ScreenCapture> make_screen_capture() {
+  return std::make_unique<X11ScreenCapture>();
+}
 
 }  // namespace vellumio::platform::gtk

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace vellumio::test_support {
@@ -18,13 +18,15 @@ namespace {
 
 bool iequals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -122,7 +124,9 @@ std::string FakeHttpServer::base_url() const {
   return std::string("http://") + host + ":" + std::to_string(port_);
 }
 
-std::string FakeHttpServer::url(std::string_view path) const { return base_url() + std::string(path); }
+std::string FakeHttpServer::url(std::string_view path) const {
+  return base_url() + std::string(path);
+}
 
 void FakeHttpServer::set_response(FakeResponse response) {
   set_handler([response = std::move(response)](const RecordedRequest&) { return response; });
@@ -210,9 +214,11 @@ void FakeHttpServer::serve(int fd) {
   request.path = path_of(request.target);
   while (line_end != std::string_view::npos && line_end < head.size()) {
     size_t next = head.find("\r\n", line_end + 2);
-    std::string_view line = head.substr(line_end + 2, next == std::string_view::npos ? head.npos : next - line_end - 2);
+    std::string_view line =
+        head.substr(line_end + 2, next == std::string_view::npos ? head.npos : next - line_end - 2);
     if (auto colon = line.find(':'); colon != std::string_view::npos) {
-      request.headers.emplace_back(std::string(line.substr(0, colon)), std::string(trim(line.substr(colon + 1))));
+      request.headers.emplace_back(std::string(line.substr(0, colon)),
+                                   std::string(trim(line.substr(colon + 1))));
     }
     line_end = next;
   }
@@ -258,9 +264,11 @@ void FakeHttpServer::serve(int fd) {
     changed_.wait(lock, [this] { return !held_ || stopping_; });
     if (stopping_ && held_) return;
   }
-  std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason_phrase(response.status) + "\r\n";
+  std::string out =
+      "HTTP/1.1 " + std::to_string(response.status) + " " + reason_phrase(response.status) + "\r\n";
   for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
-  if (!response.omit_length) out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  if (!response.omit_length)
+    out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
   out += "Connection: close\r\n\r\n";
   if (response.stall_body) {
     send_all(fd, out + response.body.substr(0, response.body.size() / 2));
@@ -312,8 +320,8 @@ ScopedEnv& ScopedEnv::unset(const std::string& name) {
 }
 
 ScopedEnv& ScopedEnv::clear_proxies() {
-  for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy",
-                           "NO_PROXY", "no_proxy"}) {
+  for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY",
+                           "all_proxy", "NO_PROXY", "no_proxy"}) {
     unset(name);
   }
   return *this;

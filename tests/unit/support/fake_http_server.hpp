@@ -59,11 +59,11 @@ class FakeHttpServer {
   FakeHttpServer& operator=(const FakeHttpServer&) = delete;
 
   std::uint16_t port() const { return port_; }
-  std::string base_url() const;                  // "http://127.0.0.1:<port>" or "http://[::1]:<port>"
+  std::string base_url() const;  // "http://127.0.0.1:<port>" or "http://[::1]:<port>"
   std::string url(std::string_view path) const;  // base_url() + path
 
   void set_response(FakeResponse response);  // the same answer for every request
-  void set_handler(Handler handler);          // runs on a connection thread
+  void set_handler(Handler handler);         // runs on a connection thread
 
   // While held, requests are still read and recorded but no answer is sent;
   // a server that is never released never answers.

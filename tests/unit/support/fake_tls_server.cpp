@@ -38,13 +38,14 @@ X509* make_certificate(EVP_PKEY* key) {
   X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 60 * 60);
   X509_set_pubkey(certificate, key);
   X509_NAME* name = X509_get_subject_name(certificate);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                             0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
   X509_set_issuer_name(certificate, name);
   add_extension(certificate, NID_basic_constraints, "critical,CA:TRUE");
   add_extension(certificate, NID_key_usage, "critical,digitalSignature,keyCertSign");
   add_extension(certificate, NID_subject_alt_name, "IP:127.0.0.1");
-  if (X509_sign(certificate, key, EVP_sha256()) == 0) throw std::runtime_error("fake TLS server: sign");
+  if (X509_sign(certificate, key, EVP_sha256()) == 0)
+    throw std::runtime_error("fake TLS server: sign");
   return certificate;
 }
 
@@ -76,7 +77,8 @@ FakeTlsServer::FakeTlsServer() {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (listen_fd_ < 0 || ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+  if (listen_fd_ < 0 ||
+      ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listen_fd_, 16) != 0 ||
       ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     throw std::runtime_error("fake TLS server: bind");
@@ -137,8 +139,8 @@ void FakeTlsServer::serve() {
         FakeResponse response = handler(path);
         std::string out = "HTTP/1.1 " + std::to_string(response.status) + " X\r\n";
         for (const auto& [header, value] : response.headers) out += header + ": " + value + "\r\n";
-        out += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" +
-               response.body;
+        out += "Content-Length: " + std::to_string(response.body.size()) +
+               "\r\nConnection: close\r\n\r\n" + response.body;
         SSL_write(ssl, out.data(), static_cast<int>(out.size()));
         SSL_shutdown(ssl);
       }

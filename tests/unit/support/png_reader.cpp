@@ -11,7 +11,8 @@ namespace vellumio::testing {
 namespace {
 
 std::uint32_t get_u32(const std::uint8_t* at) {
-  return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
+  return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) |
+         at[3];
 }
 
 }  // namespace
@@ -25,8 +26,10 @@ std::optional<std::vector<PngChunk>> read_png_chunks(const std::vector<std::uint
     const std::size_t length = get_u32(&png[at]);
     if (png.size() - at - 12 < length) return std::nullopt;
     PngChunk chunk;
-    chunk.type.assign(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
-    chunk.data.assign(png.begin() + static_cast<long>(at) + 8, png.begin() + static_cast<long>(at + 8 + length));
+    chunk.type.assign(png.begin() + static_cast<long>(at) + 4,
+                      png.begin() + static_cast<long>(at) + 8);
+    chunk.data.assign(png.begin() + static_cast<long>(at) + 8,
+                      png.begin() + static_cast<long>(at + 8 + length));
     const uLong crc = crc32(0, &png[at + 4], static_cast<uInt>(length + 4));
     chunk.crc_ok = crc == get_u32(&png[at + 8 + length]);
     chunks.push_back(std::move(chunk));

@@ -68,8 +68,10 @@ TEST(ParseAccelerator, ReadsModifiersAndOneKey) {
 }
 
 TEST(ParseAccelerator, TheStoredAndThePageFormAreOneCombination) {
-  EXPECT_EQ(parse_accelerator("CmdOrCtrl+Shift+K").value(), parse_accelerator("Control+Shift+K").value());
-  EXPECT_EQ(parse_accelerator("Control+Shift+K").value(), parse_accelerator("shift+ctrl+k").value());
+  EXPECT_EQ(parse_accelerator("CmdOrCtrl+Shift+K").value(),
+            parse_accelerator("Control+Shift+K").value());
+  EXPECT_EQ(parse_accelerator("Control+Shift+K").value(),
+            parse_accelerator("shift+ctrl+k").value());
   EXPECT_NE(parse_accelerator("Control+K").value(), parse_accelerator("Control+Shift+K").value());
   EXPECT_NE(parse_accelerator("Meta+K").value(), parse_accelerator("Control+K").value());
 }

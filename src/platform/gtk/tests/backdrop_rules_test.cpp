@@ -38,14 +38,16 @@ TEST(RenderingChoice, FollowsTheCompositorUnlessForced) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(choose_rendering(c.compositor, c.hardware_gl, c.forced), c.expected)
-        << "compositor " << c.compositor << ", GL " << c.hardware_gl << ", forced " << c.forced.has_value();
+        << "compositor " << c.compositor << ", GL " << c.hardware_gl << ", forced "
+        << c.forced.has_value();
   }
 }
 
 TEST(RenderingChoice, ParsesOnlyTheTwoPathNames) {
   EXPECT_EQ(parse_rendering_path("composited"), RenderingPath::Composited);
   EXPECT_EQ(parse_rendering_path("software"), RenderingPath::Software);
-  for (const char* text : {"", "Software", "gpu", "software "}) EXPECT_FALSE(parse_rendering_path(text)) << text;
+  for (const char* text : {"", "Software", "gpu", "software "})
+    EXPECT_FALSE(parse_rendering_path(text)) << text;
 }
 
 TEST(PixelLayout, ConvertsEachServerFormatToOpaqueRgba) {
@@ -94,9 +96,12 @@ TEST(PixelLayout, RefusesWhatItCannotRead) {
   const std::vector<std::uint8_t> row(64, 0);
   EXPECT_FALSE(to_rgba({4, false, 0x8, 0x4, 0x2}, row.data(), 8, 2, 1).ok()) << "4 bits per pixel";
   EXPECT_FALSE(to_rgba({32, false, 0, 0, 0}, row.data(), 8, 2, 1).ok()) << "no colour masks";
-  EXPECT_FALSE(to_rgba({32, false, 0xf0f000, 0x00ff00, 0x0000ff}, row.data(), 8, 2, 1).ok()) << "split mask";
-  EXPECT_FALSE(to_rgba({32, false, 0xff0000, 0x00ff00, 0x0000ff}, row.data(), 4, 2, 1).ok()) << "short rows";
-  EXPECT_FALSE(to_rgba({32, false, 0xff0000, 0x00ff00, 0x0000ff}, row.data(), 8, 0, 1).ok()) << "empty";
+  EXPECT_FALSE(to_rgba({32, false, 0xf0f000, 0x00ff00, 0x0000ff}, row.data(), 8, 2, 1).ok())
+      << "split mask";
+  EXPECT_FALSE(to_rgba({32, false, 0xff0000, 0x00ff00, 0x0000ff}, row.data(), 4, 2, 1).ok())
+      << "short rows";
+  EXPECT_FALSE(to_rgba({32, false, 0xff0000, 0x00ff00, 0x0000ff}, row.data(), 8, 0, 1).ok())
+      << "empty";
 }
 
 TEST(Backdrop, EncodesATopDownOpaqueBmp) {
@@ -119,7 +124,8 @@ TEST(Backdrop, EncodesATopDownOpaqueBmp) {
   EXPECT_EQ(u32(30), 0u);  // uncompressed
   // B, G, R, A, first row first.
   const std::string pixels = bmp.substr(54);
-  EXPECT_EQ(pixels, std::string("\x03\x02\x01\xff\x06\x05\x04\xff\x09\x08\x07\xff\x0c\x0b\x0a\xff", 16));
+  EXPECT_EQ(pixels,
+            std::string("\x03\x02\x01\xff\x06\x05\x04\xff\x09\x08\x07\xff\x0c\x0b\x0a\xff", 16));
 }
 
 TEST(Backdrop, ServesOnlyPublishedPicturesUnderItsOwnPath) {

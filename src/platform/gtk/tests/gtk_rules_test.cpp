@@ -30,8 +30,10 @@ TEST(PageMessage, ParsesCallsAndRefusesEverythingElse) {
       {R"({"cmd":"ping","args":{"a":1,"f":1.5}})", true, "ping", R"({"a":1,"f":1.5})"},
       {R"({"cmd":"ping"})", true, "ping", "{}"},
       {R"({"cmd":"ping","args":null})", true, "ping", "null"},
-      {R"({"cmd":"plugin:event|listen","args":{"event":"x"}})", true, "plugin:event|listen", R"({"event":"x"})"},
-      {R"({"cmd":"big","args":{"n":9223372036854775807}})", true, "big", R"({"n":9223372036854775807})"},
+      {R"({"cmd":"plugin:event|listen","args":{"event":"x"}})", true, "plugin:event|listen",
+       R"({"event":"x"})"},
+      {R"({"cmd":"big","args":{"n":9223372036854775807}})", true, "big",
+       R"({"n":9223372036854775807})"},
       {"{", false, "malformed message: not JSON", ""},
       {"[1]", false, "malformed message: not an object", ""},
       {R"({"args":{}})", false, "malformed message: cmd is not a string", ""},
@@ -140,7 +142,8 @@ TEST(WebContext, OnlyTheAppOriginCounts) {
   ASSERT_TRUE(parts);
   EXPECT_EQ(parts->scheme, "vellumio");
   EXPECT_EQ(parts->host, "localhost");
-  for (const char* bad : {"vellumio:localhost", "://localhost", "vellumio://", "vellumio://localhost/"}) {
+  for (const char* bad :
+       {"vellumio:localhost", "://localhost", "vellumio://", "vellumio://localhost/"}) {
     EXPECT_FALSE(parse_origin(bad)) << bad;
   }
 }
@@ -154,8 +157,10 @@ TEST(PreferredLanguages, FollowsTheEnvironmentOrderSkippingNonLanguages) {
   const Case cases[] = {
       {{}, {}},
       {{{"LANG", "de_DE.UTF-8"}}, {"de_DE.UTF-8"}},
-      {{{"LANGUAGE", "pt_BR:pt:en"}, {"LANG", "pt_BR.UTF-8"}}, {"pt_BR", "pt", "en", "pt_BR.UTF-8"}},
-      {{{"LANGUAGE", ":fr::"}, {"LC_ALL", "C"}, {"LC_MESSAGES", "POSIX"}, {"LANG", "C.UTF-8"}}, {"fr"}},
+      {{{"LANGUAGE", "pt_BR:pt:en"}, {"LANG", "pt_BR.UTF-8"}},
+       {"pt_BR", "pt", "en", "pt_BR.UTF-8"}},
+      {{{"LANGUAGE", ":fr::"}, {"LC_ALL", "C"}, {"LC_MESSAGES", "POSIX"}, {"LANG", "C.UTF-8"}},
+       {"fr"}},
       {{{"LC_ALL", "es_ES"}, {"LC_MESSAGES", "es_ES"}, {"LANG", "en_US"}}, {"es_ES", "en_US"}},
       {{{"LANGUAGE", ""}, {"LC_MESSAGES", "ja_JP.UTF-8@euro"}}, {"ja_JP.UTF-8@euro"}},
   };
@@ -181,7 +186,8 @@ TEST(StartRequest, RoundTripsAndRefusesMalformedLines) {
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->args.size(), 1u);
 
-  for (const char* line : {"", "not json", "[]", R"({"args":"x"})", R"({"args":[1]})", R"({"cwd":3})"}) {
+  for (const char* line :
+       {"", "not json", "[]", R"({"args":"x"})", R"({"args":[1]})", R"({"cwd":3})"}) {
     EXPECT_FALSE(decode_start_request(line)) << line;
   }
   EXPECT_TRUE(decode_start_request("{}"));
@@ -213,9 +219,8 @@ TEST(MainThread, CallsFromOtherThreadsRunOnTheLoopAndFailOnceItStopped) {
   const auto main_id = std::this_thread::get_id();
   std::optional<Result<int>> answer;
   std::thread caller([&] {
-    answer = call_on_main<int>([&]() -> Result<int> {
-      return std::this_thread::get_id() == main_id ? 42 : -1;
-    });
+    answer = call_on_main<int>(
+        [&]() -> Result<int> { return std::this_thread::get_id() == main_id ? 42 : -1; });
     post_to_main([loop] { g_main_loop_quit(loop); });
   });
   g_main_loop_run(loop);

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const KeyCode keycode = XKeysymToKeycode(display, combination.value().keysym);
-  XGrabKey(display, keycode, combination.value().modifiers, DefaultRootWindow(display), False, GrabModeAsync,
-           GrabModeAsync);
+  XGrabKey(display, keycode, combination.value().modifiers, DefaultRootWindow(display), False,
+           GrabModeAsync, GrabModeAsync);
   XSync(display, False);  // the grab is in place before anyone is told
   std::printf("grabbed\n");
   std::fflush(stdout);

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // file's string unescaping, then %% as %, then the shell-like quoting rules.
 std::string program_started_by(const std::string& entry_text) {
   GKeyFile* file = g_key_file_new();
-  EXPECT_TRUE(g_key_file_load_from_data(file, entry_text.c_str(), entry_text.size(), G_KEY_FILE_NONE, nullptr));
+  EXPECT_TRUE(g_key_file_load_from_data(file, entry_text.c_str(), entry_text.size(),
+                                        G_KEY_FILE_NONE, nullptr));
   gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
   g_key_file_free(file);
   std::string expanded;
@@ -57,11 +58,13 @@ TEST(DesktopExecValue, QuotesThePathWholeAndEscapesWhatTheRulesReserve) {
 }
 
 TEST(DesktopExecValue, ASessionStartsExactlyThisPath) {
-  for (const std::string path : {"/usr/bin/vellumio", "/home/ana/My Apps/vellumio", "/opt/50% off/$x `y` \"z\"/v",
-                                 "/opt/back\\slash/'single'/~/&|;<>*?#()/v", "/opt/Ünïcødé/ベラム/v"}) {
+  for (const std::string path :
+       {"/usr/bin/vellumio", "/home/ana/My Apps/vellumio", "/opt/50% off/$x `y` \"z\"/v",
+        "/opt/back\\slash/'single'/~/&|;<>*?#()/v", "/opt/Ünïcødé/ベラム/v"}) {
     auto exec = desktop_exec_value(path);
     ASSERT_TRUE(exec) << path;
-    EXPECT_EQ(program_started_by("[Desktop Entry]\nType=Application\nExec=" + exec.value() + "\n"), path);
+    EXPECT_EQ(program_started_by("[Desktop Entry]\nType=Application\nExec=" + exec.value() + "\n"),
+              path);
   }
 }
 
@@ -87,7 +90,8 @@ TEST(AutostartFolder, ConfigHomeWhenAbsoluteElseHome) {
     std::optional<fs::path> folder;
   } cases[] = {
       {{{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/ana"}}, fs::path("/cfg/autostart")},
-      {{{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/home/ana"}}, fs::path("/home/ana/.config/autostart")},
+      {{{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/home/ana"}},
+       fs::path("/home/ana/.config/autostart")},
       {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/ana"}}, fs::path("/home/ana/.config/autostart")},
       {{{"HOME", "/home/ana"}}, fs::path("/home/ana/.config/autostart")},
       {{}, std::nullopt},
@@ -110,9 +114,11 @@ class XdgAutostartTest : public ::testing::Test {
   }
   ~XdgAutostartTest() override { fs::remove_all(root_); }
 
-  std::unique_ptr<LaunchAtLogin> service(std::optional<fs::path> folder, std::optional<fs::path> program) {
-    return make_xdg_autostart("br.korvane.vellumio", "Vellumio",
-                              AutostartPlaces{[folder] { return folder; }, [program] { return program; }});
+  std::unique_ptr<LaunchAtLogin> service(std::optional<fs::path> folder,
+                                         std::optional<fs::path> program) {
+    return make_xdg_autostart(
+        "br.korvane.vellumio", "Vellumio",
+        AutostartPlaces{[folder] { return folder; }, [program] { return program; }});
   }
   static std::string read(const fs::path& path) {
     std::ifstream in(path);
@@ -137,8 +143,10 @@ TEST_F(XdgAutostartTest, OnWritesTheEntryOffRemovesItBothTwiceOver) {
   EXPECT_TRUE(text.starts_with("[Desktop Entry]\nType=Application\nName=Vellumio\n")) << text;
   EXPECT_EQ(program_started_by(text), program);
   EXPECT_EQ(fs::status(entry).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no temporary left";
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "no temporary left";
 
   ASSERT_TRUE(autostart->disable());
   EXPECT_FALSE(fs::exists(entry));

@@ -23,15 +23,19 @@ TEST(ConsoleLine, OneBoundedLinePerMessage) {
       {"error:boom", "[Vellumio] page main: error: boom\n"},
       {"error:a:b", "[Vellumio] page main: error: a:b\n"},
       {"error:", "[Vellumio] page main: error: \n"},
-      {"error:line 1\nline 2\r\ttab\x1b[31m", "[Vellumio] page main: error: line 1 line 2  tab [31m\n"},
-      {"warn:" + long_text, "[Vellumio] page main: warning: " + std::string(kConsoleTextLimit, 'x') + "…\n"},
-      {"warn:" + long_accented, "[Vellumio] page main: warning: " + std::string(kConsoleTextLimit - 1, 'x') + "…\n"},
+      {"error:line 1\nline 2\r\ttab\x1b[31m",
+       "[Vellumio] page main: error: line 1 line 2  tab [31m\n"},
+      {"warn:" + long_text,
+       "[Vellumio] page main: warning: " + std::string(kConsoleTextLimit, 'x') + "…\n"},
+      {"warn:" + long_accented,
+       "[Vellumio] page main: warning: " + std::string(kConsoleTextLimit - 1, 'x') + "…\n"},
       {"log:chatter", ""},
       {"info:chatter", ""},
       {"no level", ""},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(console_line("main", c.message), c.line) << c.message.substr(0, 40);
+  for (const Case& c : cases)
+    EXPECT_EQ(console_line("main", c.message), c.line) << c.message.substr(0, 40);
 }
 
 TEST(ConsoleRate, WritesAPeriodsShareThenOneNoticeThenNothing) {
@@ -49,7 +53,8 @@ TEST(ConsoleRate, WritesAPeriodsShareThenOneNoticeThenNothing) {
   // A new period starts with the first line after the last one ended.
   const auto later = start + kConsolePeriod + milliseconds(5);
   EXPECT_EQ(rate.admit(later), Verdict::Write);
-  for (int i = 1; i < kConsoleLinesPerPeriod; ++i) EXPECT_EQ(rate.admit(later), Verdict::Write) << i;
+  for (int i = 1; i < kConsoleLinesPerPeriod; ++i)
+    EXPECT_EQ(rate.admit(later), Verdict::Write) << i;
   EXPECT_EQ(rate.admit(later), Verdict::WriteNotice);
 }
 

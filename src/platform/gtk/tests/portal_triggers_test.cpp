@@ -66,7 +66,8 @@ TEST(TriggerDescription, SameDifferentOrUnreadable) {
       {"CmdOrCtrl+Shift+D", "Hyper+D", TriggerMatch::Unknown},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(compare_trigger_description(row.description, combination_of(row.accelerator)), row.match)
+    EXPECT_EQ(compare_trigger_description(row.description, combination_of(row.accelerator)),
+              row.match)
         << row.accelerator << " vs \"" << row.description << '"';
   }
 }

@@ -32,15 +32,31 @@ TEST(RuntimeFolder, UsesOnlyAPrivateSessionFolderAndNeverCreatesIt) {
   const Case cases[] = {
       {"unset", [] {}, [] { return nullptr; }, fallback},
       {"empty", [] {}, [] { return ""; }, fallback},
-      {"relative", [&] { fs::create_directory(session, root); ::chmod(session.c_str(), 0700); },
+      {"relative",
+       [&] {
+         fs::create_directory(session, root);
+         ::chmod(session.c_str(), 0700);
+       },
        [&] { return relative.c_str(); }, fallback},
       {"missing", [] {}, [&] { return session.c_str(); }, fallback},
       {"a file", [&] { std::ofstream(session) << "x"; }, [&] { return session.c_str(); }, fallback},
-      {"open to others", [&] { fs::create_directory(session); ::chmod(session.c_str(), 0755); },
+      {"open to others",
+       [&] {
+         fs::create_directory(session);
+         ::chmod(session.c_str(), 0755);
+       },
        [&] { return session.c_str(); }, fallback},
-      {"private", [&] { fs::create_directory(session); ::chmod(session.c_str(), 0700); },
+      {"private",
+       [&] {
+         fs::create_directory(session);
+         ::chmod(session.c_str(), 0700);
+       },
        [&] { return session.c_str(); }, session},
-      {"fallback open to others", [&] { fs::create_directory(fallback); ::chmod(fallback.c_str(), 0777); },
+      {"fallback open to others",
+       [&] {
+         fs::create_directory(fallback);
+         ::chmod(fallback.c_str(), 0777);
+       },
        [] { return nullptr; }, ""},
       {"fallback is a file", [&] { std::ofstream(fallback) << "x"; }, [] { return nullptr; }, ""},
   };
@@ -59,7 +75,8 @@ TEST(RuntimeFolder, UsesOnlyAPrivateSessionFolderAndNeverCreatesIt) {
       ASSERT_EQ(::lstat(folder.value().c_str(), &info), 0) << c.name;
       EXPECT_EQ(info.st_mode & 0777, 0700u) << c.name;
     }
-    EXPECT_EQ(fs::exists(session), session_existed) << c.name << ": the session folder is never created";
+    EXPECT_EQ(fs::exists(session), session_existed)
+        << c.name << ": the session folder is never created";
   }
   fs::remove_all(root);
 }

@@ -1,7 +1,7 @@
 // The injected shell script's page data: the text the native side pastes in
 // is only ever parsed, and what the page sees is a frozen object.
-#include <jsc/jsc.h>
 #include <gtest/gtest.h>
+#include <jsc/jsc.h>
 
 #include <string>
 
@@ -29,10 +29,11 @@ TEST(JsStringLiteral, EscapesQuotesBackslashesAndControlCharacters) {
 // answers what the page would read.
 std::string page_data_seen(const std::string& page_data_json, const char* probe) {
   JSCContext* context = jsc_context_new();
-  JSCValue* setup = jsc_context_evaluate(context,
-                                         "var window = globalThis;"
-                                         "window.webkit = { messageHandlers: { vellumio: { postMessage() {} } } };",
-                                         -1);
+  JSCValue* setup = jsc_context_evaluate(
+      context,
+      "var window = globalThis;"
+      "window.webkit = { messageHandlers: { vellumio: { postMessage() {} } } };",
+      -1);
   g_object_unref(setup);
   JSCValue* script = jsc_context_evaluate(context, shell_script_source(page_data_json).c_str(), -1);
   g_object_unref(script);
@@ -51,7 +52,8 @@ TEST(ShellScript, GivesThePageItsDataAsAFrozenObject) {
     std::string seen;
   };
   const Case cases[] = {
-      {R"({"settingsPath":"/home/a \"b\"/settings.json"})", R"({"settingsPath":"/home/a \"b\"/settings.json"})"},
+      {R"({"settingsPath":"/home/a \"b\"/settings.json"})",
+       R"({"settingsPath":"/home/a \"b\"/settings.json"})"},
       {R"({"nested":{"list":[1,"x"]}})", R"({"nested":{"list":[1,"x"]}})"},
       {"", "{}"},
       // Text that is not a JSON object is dropped; the bridge itself still works.
@@ -61,7 +63,8 @@ TEST(ShellScript, GivesThePageItsDataAsAFrozenObject) {
       {"\"); throw 1; (\"", "{}"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(page_data_seen(c.page_data_json, "JSON.stringify(window.__VELLUMIO__.pageData)"), c.seen)
+    EXPECT_EQ(page_data_seen(c.page_data_json, "JSON.stringify(window.__VELLUMIO__.pageData)"),
+              c.seen)
         << c.page_data_json;
     EXPECT_EQ(page_data_seen(c.page_data_json, "typeof window.__VELLUMIO__.invoke"), "function");
   }

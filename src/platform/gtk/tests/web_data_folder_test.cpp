@@ -40,12 +40,15 @@ void write_file(const fs::path& path) {
 }
 
 // A folder as a run leaves it: some WebKit data inside.
-void make_data_folder(const fs::path& path) { write_file(path / "WebKitCache" / "Version 17" / "salt"); }
+void make_data_folder(const fs::path& path) {
+  write_file(path / "WebKitCache" / "Version 17" / "salt");
+}
 
 // Holds the folder's lock as its running owner does.
 class Owner {
  public:
-  explicit Owner(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  explicit Owner(const fs::path& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     EXPECT_GE(fd_, 0);
     EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
   }
@@ -85,12 +88,8 @@ TEST(RemoveStaleWebDataFolders, RemovesOnlyUnlockedFoldersOfItsOwnName) {
         make_data_folder(path);
         owners.push_back(std::make_unique<Owner>(path));
         break;
-      case Kind::DeadFolder:
-        make_data_folder(path);
-        break;
-      case Kind::File:
-        write_file(path);
-        break;
+      case Kind::DeadFolder: make_data_folder(path); break;
+      case Kind::File: write_file(path); break;
       case Kind::LinkToDeadFolder:
         make_data_folder(elsewhere.path() / c.name);
         fs::create_directory_symlink(elsewhere.path() / c.name, path);
@@ -102,7 +101,8 @@ TEST(RemoveStaleWebDataFolders, RemovesOnlyUnlockedFoldersOfItsOwnName) {
   for (const Case& c : cases) {
     EXPECT_EQ(fs::exists(fs::symlink_status(parent.path() / c.name)), !c.removed) << c.name;
   }
-  EXPECT_TRUE(fs::exists(elsewhere.path() / "vellumio-webkit-link01" / "WebKitCache" / "Version 17" / "salt"))
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "vellumio-webkit-link01" / "WebKitCache" /
+                         "Version 17" / "salt"))
       << "a link's target is untouched";
 }
 
