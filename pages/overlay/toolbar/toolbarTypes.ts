@@ -4,30 +4,16 @@ import type { Point } from "./placement";
 import type { ToolbarIconSet } from "./toolbarIcons";
 import type { ToolId } from "./toolbarModel";
 
-export interface TextSettings {
-  fontFamily: string;
-  fontSize: number;
-  bold: boolean;
-  italic: boolean;
-  underline: boolean;
-  strikethrough: boolean;
-}
+// The figure settings the popovers edit are the store's own records.
+import type {
+  ArrowSettings,
+  LineStyle,
+  RainbowSettings,
+  ShapeSettings,
+  TextSettings,
+} from "../engine/store/overlayState";
 
-export interface ArrowSettings {
-  doubleHead: boolean;
-  headType: string;
-}
-
-export interface ShapeSettings {
-  hasFill: boolean;
-  fillOpacity: number;
-}
-
-export interface RainbowSettings {
-  speed: number;
-}
-
-export type LineStyle = "solid" | "dashed" | "dotted";
+export type { ArrowSettings, LineStyle, RainbowSettings, ShapeSettings, TextSettings };
 
 // The parts of a selected figure the toolbar follows.
 export interface FigureLike {
