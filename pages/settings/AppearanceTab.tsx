@@ -1,17 +1,9 @@
 // The "appearance" tab: interface options and the application options.
-import { ArrowCounterClockwise, FolderOpen } from "@phosphor-icons/react";
+import { FolderOpen } from "@phosphor-icons/react";
 import type { Dispatch, SetStateAction } from "react";
 import { humanizeKeyPart } from "../shared/plan";
 import { LANGUAGE_OPTIONS, type LanguageSetting, type TranslationKey } from "../shared/telemetry";
-import {
-  fire,
-  IconButton,
-  Section,
-  SectionTitle,
-  SelectBar,
-  SettingsItem,
-  Toggle,
-} from "./controls";
+import { fire, IconButton, Section, SectionTitle, SettingsItem } from "./controls";
 import {
   APP_SCALE_STEPS,
   nearestAppScale,
@@ -20,6 +12,7 @@ import {
   type PageValues,
   type SettingsRecord,
 } from "./pageValues";
+import { ButtonRow, ChoiceCards, ColorInput, ResetButton, SelectRow, ToggleRow } from "./rows";
 import type { TabProps } from "./tabProps";
 
 const THEME_OPTIONS: readonly { value: string; label: TranslationKey }[] = [
@@ -124,144 +117,109 @@ export function AppearanceTab(props: AppearanceTabProps) {
     <div className="settings-tab-content">
       <SectionTitle>{t("settings.interfaceSection")}</SectionTitle>
       <Section>
-        <SettingsItem title={t("settings.language")}>
-          <SelectBar
-            wide
-            label={t("settings.language")}
-            value={values.language}
-            options={LANGUAGE_OPTIONS.map((option) => ({
-              value: option.code,
-              label: t(option.name),
-            }))}
-            onChange={(language) => {
-              update({ language: language as LanguageSetting });
-              fire(() => api.setLanguage(language));
-            }}
-          />
-        </SettingsItem>
-        <SettingsItem title={t("settings.theme")}>
-          <SelectBar
-            wide
-            label={t("settings.theme")}
-            value={values.theme}
-            options={THEME_OPTIONS.map((option) => ({
-              value: option.value,
-              label: t(option.label),
-            }))}
-            onChange={chooseTheme}
-          />
-        </SettingsItem>
+        <SelectRow
+          wide
+          title={t("settings.language")}
+          value={values.language}
+          options={LANGUAGE_OPTIONS.map((option) => ({
+            value: option.code,
+            label: t(option.name),
+          }))}
+          onChange={(language) => {
+            update({ language: language as LanguageSetting });
+            fire(() => api.setLanguage(language));
+          }}
+        />
+        <SelectRow
+          wide
+          title={t("settings.theme")}
+          value={values.theme}
+          options={THEME_OPTIONS.map((option) => ({
+            value: option.value,
+            label: t(option.label),
+          }))}
+          onChange={chooseTheme}
+        />
         <SettingsItem
           title={t("settings.toolbarOrientation")}
           description={t("settings.toolbarOrientation.desc")}
           stackControl
         >
-          <div
-            className="settings-board-style-group"
-            role="radiogroup"
-            aria-label={t("settings.toolbarOrientation")}
-          >
-            {ORIENTATIONS.map((orientation) => (
-              <button
-                key={orientation.value}
-                type="button"
-                role="radio"
-                aria-checked={values.toolbarOrientation === orientation.value}
-                className={[
-                  "settings-board-style-card",
-                  "settings-board-style-card--compact",
-                  values.toolbarOrientation === orientation.value && "active",
-                ]
-                  .filter(Boolean)
-                  .join(" ")}
-                onClick={() => {
-                  update({ toolbarOrientation: orientation.value });
-                  fire(() => api.setToolbarOrientation(orientation.value));
-                }}
-              >
-                <OrientationPreview value={orientation.value} />
-                <span className="settings-board-style-label">{t(orientation.label)}</span>
-              </button>
-            ))}
-          </div>
-        </SettingsItem>
-        <SettingsItem
-          title={t("settings.magneticBorder")}
-          description={t("settings.magneticBorder.desc")}
-        >
-          <Toggle
-            label={t("settings.magneticBorder")}
-            on={values.magneticBorder}
-            onToggle={() => {
-              const next = !values.magneticBorder;
-              update({ magneticBorder: next });
-              fire(() => api.setMagneticBorder(next));
+          <ChoiceCards
+            compact
+            label={t("settings.toolbarOrientation")}
+            value={values.toolbarOrientation}
+            choices={ORIENTATIONS.map((orientation) => ({
+              value: orientation.value,
+              label: t(orientation.label),
+              picture: <OrientationPreview value={orientation.value} />,
+            }))}
+            onChoose={(orientation) => {
+              update({ toolbarOrientation: orientation });
+              fire(() => api.setToolbarOrientation(orientation));
             }}
           />
         </SettingsItem>
+        <ToggleRow
+          title={t("settings.magneticBorder")}
+          description={t("settings.magneticBorder.desc")}
+          on={values.magneticBorder}
+          onToggle={() => {
+            const next = !values.magneticBorder;
+            update({ magneticBorder: next });
+            fire(() => api.setMagneticBorder(next));
+          }}
+        />
         <SettingsItem
           title={t("settings.toolbarColor")}
           description={t("settings.toolbarColor.desc")}
         >
-          <input
-            type="color"
-            className="settings-color-input"
-            aria-label={t("settings.toolbarColor")}
+          <ColorInput
+            label={t("settings.toolbarColor")}
             value={values.toolbarColor}
-            onChange={(event) => {
-              const color = event.target.value;
+            onChange={(color) => {
               update({ toolbarColor: color, customToolbarColor: true });
               fire(() => api.setToolbarBackgroundColor(color));
             }}
           />
-          <IconButton
+          <ResetButton
             title={t("settings.resetToolbarColor")}
             onClick={() => {
               update({ toolbarColor: themeToolbarColor(values.theme), customToolbarColor: false });
               fire(() => api.setToolbarBackgroundColor(null));
             }}
-          >
-            <ArrowCounterClockwise size={15} />
-          </IconButton>
-        </SettingsItem>
-        <SettingsItem title={t("settings.hideDrawingBorder")}>
-          <Toggle
-            label={t("settings.hideDrawingBorder")}
-            on={!values.showDrawingBorder}
-            onToggle={() => {
-              const next = !values.showDrawingBorder;
-              update({ showDrawingBorder: next });
-              fire(() => api.setShowDrawingBorder(next));
-            }}
           />
         </SettingsItem>
-        <SettingsItem
+        <ToggleRow
+          title={t("settings.hideDrawingBorder")}
+          on={!values.showDrawingBorder}
+          onToggle={() => {
+            const next = !values.showDrawingBorder;
+            update({ showDrawingBorder: next });
+            fire(() => api.setShowDrawingBorder(next));
+          }}
+        />
+        <SelectRow
           className="settings-item--last"
           title={t("settings.appScale")}
           description={t("settings.appScale.desc", { cmd: humanizeKeyPart("CmdOrCtrl", isMac) })}
-        >
-          <SelectBar
-            label={t("settings.appScale")}
-            value={String(values.appScale)}
-            options={APP_SCALE_STEPS.map((step) => ({ value: String(step), label: `${step}%` }))}
-            onChange={(value) => {
-              const scale = nearestAppScale(Number.parseInt(value, 10));
-              update({ appScale: scale });
-              fire(() => api.setAppScale(scale));
-            }}
-          />
-        </SettingsItem>
+          value={String(values.appScale)}
+          options={APP_SCALE_STEPS.map((step) => ({ value: String(step), label: `${step}%` }))}
+          onChange={(value) => {
+            const scale = nearestAppScale(Number.parseInt(value, 10));
+            update({ appScale: scale });
+            fire(() => api.setAppScale(scale));
+          }}
+        />
       </Section>
 
       <SectionTitle>{t("settings.application")}</SectionTitle>
       <Section>
-        <SettingsItem title={t("settings.launchOnStartup")}>
-          <Toggle
-            label={t("settings.launchOnStartup")}
-            on={values.launchOnLogin}
-            onToggle={toggleLaunchOnLogin}
-          />
-        </SettingsItem>
+        <ToggleRow
+          title={t("settings.launchOnStartup")}
+          on={values.launchOnLogin}
+          onToggle={toggleLaunchOnLogin}
+        />
         <SettingsItem
           title={t("settings.screenshotFolder")}
           description={
@@ -277,11 +235,12 @@ export function AppearanceTab(props: AppearanceTabProps) {
             <FolderOpen size={15} />
           </IconButton>
         </SettingsItem>
-        <SettingsItem className="settings-item--last" title={t("settings.resetToDefaults")}>
-          <button type="button" className="button" onClick={resetAll}>
-            {t("settings.resetAll")}
-          </button>
-        </SettingsItem>
+        <ButtonRow
+          className="settings-item--last"
+          title={t("settings.resetToDefaults")}
+          button={t("settings.resetAll")}
+          onClick={resetAll}
+        />
       </Section>
     </div>
   );

@@ -1,19 +1,12 @@
 // The "shortcuts" tab: the six key bindings, the toolbar-item editor, the
 // maximum stroke width and the two resets.
-import { ArrowCounterClockwise, Trash } from "@phosphor-icons/react";
+import { Trash } from "@phosphor-icons/react";
 import { useMemo, type ReactNode } from "react";
 import { DEFAULT_COLORS, TOOL_ICONS, type ToolItemKey } from "../shared/plan";
 import type { TranslationKey } from "../shared/telemetry";
-import {
-  fire,
-  IconButton,
-  Section,
-  SectionTitle,
-  SelectBar,
-  SettingsItem,
-  Toggle,
-} from "./controls";
+import { fire, IconButton, Section, SectionTitle, SettingsItem, Toggle } from "./controls";
 import { SHORTCUT_KEYS, type ShortcutKey, type ToolbarItems } from "./pageValues";
+import { ButtonRow, ResetButton, SelectRow } from "./rows";
 import { ShortcutRecorder, type RecorderLabels } from "./ShortcutRecorder";
 import type { TabProps } from "./tabProps";
 import {
@@ -178,15 +171,13 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
               meta={index === 0 ? t("settings.globalShortcut") : undefined}
             >
               {showReset && (
-                <IconButton
+                <ResetButton
                   title={t("settings.resetToDefault")}
                   onClick={() => {
                     setBinding(key, record.init);
                     fire(() => api.setShortcut(key, null));
                   }}
-                >
-                  <ArrowCounterClockwise size={15} />
-                </IconButton>
+                />
               )}
               {showRemove && (
                 <IconButton
@@ -276,43 +267,35 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
 
       <SectionTitle>{t("settings.maxStrokeWidth")}</SectionTitle>
       <Section>
-        <SettingsItem
+        <SelectRow
           className="settings-item--last"
           title={t("settings.maxStrokeWidth.title")}
           description={t("settings.maxStrokeWidth.desc", { min, max })}
-        >
-          <SelectBar
-            label={t("settings.maxStrokeWidth.title")}
-            value={String(values.maxStrokeWidth)}
-            options={choices.map((width) => ({ value: String(width), label: `${width}px` }))}
-            onChange={(value) => {
-              const width = Number.parseInt(value, 10);
-              update({ maxStrokeWidth: width });
-              fire(() => api.setMaxStrokeWidth(width));
-            }}
-          />
-        </SettingsItem>
+          value={String(values.maxStrokeWidth)}
+          options={choices.map((width) => ({ value: String(width), label: `${width}px` }))}
+          onChange={(value) => {
+            const width = Number.parseInt(value, 10);
+            update({ maxStrokeWidth: width });
+            fire(() => api.setMaxStrokeWidth(width));
+          }}
+        />
       </Section>
 
       <SectionTitle>{t("settings.resetToDefaults")}</SectionTitle>
       <Section>
-        <SettingsItem
+        <ButtonRow
           title={t("settings.resetColors")}
           description={t("settings.resetColors.desc")}
-        >
-          <button type="button" className="button" onClick={resetColors}>
-            {t("settings.resetColors.button")}
-          </button>
-        </SettingsItem>
-        <SettingsItem
+          button={t("settings.resetColors.button")}
+          onClick={resetColors}
+        />
+        <ButtonRow
           className="settings-item--last"
           title={t("settings.resetToDefaults")}
           description={t("settings.resetShortcutsAndColors.desc")}
-        >
-          <button type="button" className="button" onClick={() => void resetAll()}>
-            {t("settings.resetAll")}
-          </button>
-        </SettingsItem>
+          button={t("settings.resetAll")}
+          onClick={() => void resetAll()}
+        />
       </Section>
     </div>
   );

@@ -1,17 +1,9 @@
 // The "whiteboard" tab: the board behind the drawings on the overlay.
-import { ArrowCounterClockwise } from "@phosphor-icons/react";
 import { keyCombo } from "../shared/plan";
 import type { TranslationKey } from "../shared/telemetry";
-import {
-  fire,
-  IconButton,
-  Section,
-  SectionTitle,
-  SelectBar,
-  SettingsItem,
-  Toggle,
-} from "./controls";
+import { fire, Section, SectionTitle, SettingsItem } from "./controls";
 import { whiteboardBackgroundDefault, whiteboardPatternDefault } from "./pageValues";
+import { ChoiceCards, ColorInput, ResetButton, SelectRow, ToggleRow } from "./rows";
 import type { TabProps } from "./tabProps";
 
 const PRESETS: readonly { color: string; label: TranslationKey }[] = [
@@ -71,51 +63,34 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
     <div className="settings-tab-content">
       <SectionTitle>{t("settings.whiteboardSection")}</SectionTitle>
       <Section>
-        <SettingsItem
+        <ToggleRow
           title={t("settings.showWhiteboard")}
           description={t("settings.showWhiteboard.desc") + shortcutNote}
-        >
-          <Toggle
-            label={t("settings.showWhiteboard")}
-            on={values.showWhiteboard}
-            onToggle={() => {
-              const next = !values.showWhiteboard;
-              update({ showWhiteboard: next });
-              fire(() => api.setShowWhiteboard(next));
-            }}
-          />
-        </SettingsItem>
+          on={values.showWhiteboard}
+          onToggle={() => {
+            const next = !values.showWhiteboard;
+            update({ showWhiteboard: next });
+            fire(() => api.setShowWhiteboard(next));
+          }}
+        />
         <SettingsItem
           className={chalkboard ? "settings-item--last" : "settings-item--grouped"}
           title={t("settings.whiteboardStyle")}
           description={t("settings.whiteboardStyle.desc")}
         >
-          <div
-            className="settings-board-style-group"
-            role="radiogroup"
-            aria-label={t("settings.whiteboardStyle")}
-          >
-            {BOARD_STYLES.map((board) => (
-              <button
-                key={board.value}
-                type="button"
-                role="radio"
-                aria-checked={values.whiteboardStyle === board.value}
-                className={
-                  values.whiteboardStyle === board.value
-                    ? "settings-board-style-card active"
-                    : "settings-board-style-card"
-                }
-                onClick={() => {
-                  update({ whiteboardStyle: board.value });
-                  fire(() => api.setWhiteboardStyle(board.value));
-                }}
-              >
-                <BoardPreview style={board.value} />
-                <span className="settings-board-style-label">{t(board.label)}</span>
-              </button>
-            ))}
-          </div>
+          <ChoiceCards
+            label={t("settings.whiteboardStyle")}
+            value={values.whiteboardStyle}
+            choices={BOARD_STYLES.map((board) => ({
+              value: board.value,
+              label: t(board.label),
+              picture: <BoardPreview style={board.value} />,
+            }))}
+            onChoose={(style) => {
+              update({ whiteboardStyle: style });
+              fire(() => api.setWhiteboardStyle(style));
+            }}
+          />
         </SettingsItem>
         {!chalkboard && (
           <>
@@ -126,19 +101,15 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
               stackControl
             >
               <div className="settings-color-row">
-                <input
-                  type="color"
-                  className="settings-color-input"
-                  aria-label={t("settings.whiteboardColor")}
+                <ColorInput
+                  label={t("settings.whiteboardColor")}
                   value={values.whiteboardBackgroundColor}
-                  onChange={(event) => setBackground(event.target.value)}
+                  onChange={setBackground}
                 />
-                <IconButton
+                <ResetButton
                   title={t("settings.resetWhiteboardColor")}
                   onClick={() => setBackground(whiteboardBackgroundDefault(configuration))}
-                >
-                  <ArrowCounterClockwise size={15} />
-                </IconButton>
+                />
               </div>
               <div className="settings-preset-group">
                 {PRESETS.map((preset) => (
@@ -164,39 +135,31 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
               title={t("settings.whiteboardPatternColor")}
               description={t("settings.whiteboardPatternColor.desc")}
             >
-              <input
-                type="color"
-                className="settings-color-input"
-                aria-label={t("settings.whiteboardPatternColor")}
+              <ColorInput
+                label={t("settings.whiteboardPatternColor")}
                 value={values.whiteboardPatternColor}
-                onChange={(event) => setPattern(event.target.value)}
+                onChange={setPattern}
               />
-              <IconButton
+              <ResetButton
                 title={t("settings.resetWhiteboardPatternColor")}
                 onClick={() => setPattern(whiteboardPatternDefault(configuration))}
-              >
-                <ArrowCounterClockwise size={15} />
-              </IconButton>
+              />
             </SettingsItem>
-            <SettingsItem
+            <SelectRow
+              wide
               className="settings-item--last"
               title={t("settings.whiteboardPatternStyle")}
               description={t("settings.whiteboardPatternStyle.desc")}
-            >
-              <SelectBar
-                wide
-                label={t("settings.whiteboardPatternStyle")}
-                value={values.whiteboardPatternStyle}
-                options={PATTERN_STYLES.map((style) => ({
-                  value: style.value,
-                  label: t(style.label),
-                }))}
-                onChange={(style) => {
-                  update({ whiteboardPatternStyle: style });
-                  fire(() => api.setWhiteboardPatternStyle(style));
-                }}
-              />
-            </SettingsItem>
+              value={values.whiteboardPatternStyle}
+              options={PATTERN_STYLES.map((style) => ({
+                value: style.value,
+                label: t(style.label),
+              }))}
+              onChange={(style) => {
+                update({ whiteboardPatternStyle: style });
+                fire(() => api.setWhiteboardPatternStyle(style));
+              }}
+            />
           </>
         )}
       </Section>

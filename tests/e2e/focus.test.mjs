@@ -4,33 +4,7 @@
 // focus rules differ.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { App, makeHome, waitFor, run } from './harness.mjs';
-
-async function xdotool(...args) {
-  const done = await run('xdotool', args);
-  assert.equal(done.code, 0, done.stderr);
-}
-
-// openbox on the suite's display, until stop().
-async function startOpenbox() {
-  const child = spawn('openbox', ['--sm-disable'], { stdio: 'ignore' });
-  let exitCode = null;
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
-  await waitFor('openbox to manage the screen', async () => {
-    if (exitCode !== null) throw new Error(`openbox exited with ${exitCode}`);
-    const root = await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']);
-    const id = root.stdout.match(/window id # (0x[0-9a-f]+)/i)?.[1];
-    if (!id) return false;
-    return (await run('xprop', ['-id', id, '_NET_WM_NAME'])).stdout.includes('"Openbox"');
-  });
-  return {
-    async stop() {
-      if (exitCode === null) child.kill('SIGTERM');
-      await exited;
-    },
-  };
-}
+import { App, makeHome, waitFor, run, xdotool, startOpenbox } from './harness.mjs';
 
 // The markup of the cursor decoration, which draws the active tool's icon.
 function toolGlyph(app) {

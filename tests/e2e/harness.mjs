@@ -2,6 +2,7 @@
 // talks to it through the test control channel. The suite runs inside
 // xvfb-run + dbus-run-session (scripts/test.sh), so every program started here
 // shares that display and session bus.
+import assert from 'node:assert/strict';
 import { spawn, execFile } from 'node:child_process';
 import { mkdtemp, rm, access } from 'node:fs/promises';
 import net from 'node:net';
@@ -230,14 +231,15 @@ export async function xWindows(pattern) {
   return stdout.split('\n').filter(Boolean);
 }
 
-// A desktop helper on the suite's display, once `probe` finds its window.
-export async function startHelper(command, args, probe) {
+// A desktop program on the suite's display, once `ready` holds; it is stopped
+// with stop(). One that exits early fails the wait at once.
+async function startDesktopProgram(command, args, what, ready) {
   const child = spawn(command, args, { stdio: 'ignore' });
   let exitCode = null;
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
-  await waitFor(`${command} to take the screen`, async () => {
+  await waitFor(what, async () => {
     if (exitCode !== null) throw new Error(`${command} exited with ${exitCode}`);
-    return (await run('xdotool', ['search', ...probe])).stdout.trim() !== '';
+    return ready();
   });
   return {
     async stop() {
@@ -246,6 +248,32 @@ export async function startHelper(command, args, probe) {
     },
   };
 }
+
+// A desktop helper on the suite's display, once `probe` finds its window.
+export function startHelper(command, args, probe) {
+  return startDesktopProgram(command, args, `${command} to take the screen`, async () =>
+    (await run('xdotool', ['search', ...probe])).stdout.trim() !== '');
+}
+
+// openbox on the suite's display, once it names itself the window manager.
+export function startOpenbox() {
+  return startDesktopProgram('openbox', ['--sm-disable'], 'openbox to manage the screen', async () => {
+    const root = await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']);
+    const id = root.stdout.match(/window id # (0x[0-9a-f]+)/i)?.[1];
+    if (!id) return false;
+    return (await run('xprop', ['-id', id, '_NET_WM_NAME'])).stdout.includes('"Openbox"');
+  });
+}
+
+// Real key presses and pointer moves on the suite's display; a failed call
+// fails the test.
+export async function xdotool(...args) {
+  const done = await run('xdotool', args);
+  assert.equal(done.code, 0, done.stderr);
+}
+
+// The environment of a program that speaks English whatever the machine's locale.
+export const ENGLISH = { LANGUAGE: undefined, LC_ALL: undefined, LC_MESSAGES: undefined, LANG: 'en_US.UTF-8' };
 
 export async function xScreenshot(file) {
   return run('import', ['-window', 'root', file]);

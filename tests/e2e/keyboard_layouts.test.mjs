@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { App, makeHome, run, waitFor, xScreenshot } from './harness.mjs';
+import { App, makeHome, run, waitFor, xScreenshot, xdotool } from './harness.mjs';
 
 let shots;
 let shotCount = 0;
@@ -27,11 +27,6 @@ async function pixelsAt(points) {
   const read = await run('convert', [file, '-format', format, 'info:']);
   assert.equal(read.code, 0, read.stderr);
   return { file, pixels: read.stdout.split('\n').filter(Boolean) };
-}
-
-async function xdotool(...args) {
-  const done = await run('xdotool', args);
-  assert.equal(done.code, 0, done.stderr);
 }
 
 async function setLayout(...args) {

@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { mkdtemp, rm } from 'node:fs/promises';
-import { App, makeHome, waitFor, xScreenshot, run } from './harness.mjs';
+import { App, makeHome, waitFor, xScreenshot, run, xdotool } from './harness.mjs';
 
 // Away from the overlay's edges; holds the picture window and the strokes.
 const REGION = '1400x700+260+140';
@@ -24,11 +24,6 @@ async function differingPixels(a, b, region = REGION) {
 async function pixel(file, x, y) {
   const { stdout } = await run('convert', [file, '-format', `%[hex:p{${x},${y}}]`, 'info:']);
   return `#${stdout.trim().slice(0, 6).toLowerCase()}`;
-}
-
-async function xdotool(...args) {
-  const done = await run('xdotool', args);
-  assert.equal(done.code, 0, done.stderr);
 }
 
 async function drawStroke() {

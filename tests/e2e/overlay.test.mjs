@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { App, makeHome, run, waitFor, xScreenshot } from './harness.mjs';
+import { App, makeHome, run, waitFor, xScreenshot, xdotool } from './harness.mjs';
 
 // Points on the stroke's path, away from its two ends, and one far from it;
 // all of them between the whiteboard's dots (one per 16-px tile, at 8, 8).
@@ -42,11 +42,6 @@ async function samplePixels() {
 
 function changedCount(a, b) {
   return a.filter((pixel, i) => pixel !== b[i]).length;
-}
-
-async function xdotool(...args) {
-  const done = await run('xdotool', args);
-  assert.equal(done.code, 0, done.stderr);
 }
 
 async function overlayVisible(app) {

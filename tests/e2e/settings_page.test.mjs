@@ -8,33 +8,7 @@ import { spawn } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { App, makeHome, waitFor, run, xScreenshot } from './harness.mjs';
-
-const ENGLISH = { LANGUAGE: undefined, LC_ALL: undefined, LC_MESSAGES: undefined, LANG: 'en_US.UTF-8' };
-
-async function xdotool(...args) {
-  const done = await run('xdotool', args);
-  assert.equal(done.code, 0, done.stderr);
-}
-
-async function startOpenbox() {
-  const child = spawn('openbox', ['--sm-disable'], { stdio: 'ignore' });
-  let exitCode = null;
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve((exitCode = code ?? -1))));
-  await waitFor('openbox to manage the screen', async () => {
-    if (exitCode !== null) throw new Error(`openbox exited with ${exitCode}`);
-    const root = await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']);
-    const id = root.stdout.match(/window id # (0x[0-9a-f]+)/i)?.[1];
-    if (!id) return false;
-    return (await run('xprop', ['-id', id, '_NET_WM_NAME'])).stdout.includes('"Openbox"');
-  });
-  return {
-    async stop() {
-      if (exitCode === null) child.kill('SIGTERM');
-      await exited;
-    },
-  };
-}
+import { App, makeHome, waitFor, run, xScreenshot, xdotool, startOpenbox, ENGLISH } from './harness.mjs';
 
 const visible = async (app, label) => (await app.window(label))?.visible === true;
 

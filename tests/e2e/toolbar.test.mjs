@@ -6,12 +6,7 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { App, makeHome, run, waitFor } from './harness.mjs';
-
-async function xdotool(...args) {
-  const done = await run('xdotool', args);
-  assert.equal(done.code, 0, done.stderr);
-}
+import { App, makeHome, run, waitFor, xdotool } from './harness.mjs';
 
 // Screen coordinates of the centre of the first element matching `selector`.
 async function centreOf(app, selector) {

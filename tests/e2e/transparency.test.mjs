@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { mkdtemp, rm } from 'node:fs/promises';
-import { App, makeHome, waitFor, xScreenshot, run } from './harness.mjs';
+import { App, makeHome, waitFor, xScreenshot, run, xdotool } from './harness.mjs';
 
 // A picture under the overlay that is nowhere black (what a transparent
 // pixel of the overlay shows when the compositor is missing).
@@ -18,11 +18,6 @@ const REST = ['1750', '1000'];
 const STROKE_REGION = '640x260+360+300'; // around drawStroke's stroke
 const NO_COMPOSITOR = '[Vellumio] no compositor:';
 const COMPOSITOR_FOUND = '[Vellumio] compositor found:';
-
-async function xdotool(...args) {
-  const done = await run('xdotool', args);
-  assert.equal(done.code, 0, done.stderr);
-}
 
 async function differingPixels(a, b, region) {
   const { stderr } = await run('compare', ['-metric', 'AE', '-fuzz', '2%', `${a}[${region}]`, `${b}[${region}]`, 'null:']);

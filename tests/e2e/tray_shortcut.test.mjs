@@ -6,12 +6,10 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync, realpathSync } from 'node:fs';
 import path from 'node:path';
-import { App, makeHome, waitFor, run, BINARY } from './harness.mjs';
+import { App, makeHome, waitFor, run, BINARY, ENGLISH } from './harness.mjs';
 
 const HOLDER = path.join(path.dirname(BINARY), 'vellumio_key_grab_holder');
 // A fixed interface language, whatever the machine running the suite uses.
-const ENGLISH = { LANGUAGE: undefined, LC_ALL: undefined, LC_MESSAGES: undefined, LANG: 'en_US.UTF-8' };
-
 const LABELS = {
   en: ['Show/Hide App', 'Show/Hide Toolbar', 'Show/Hide Whiteboard', 'Clear Desk', 'Reset to Original', 'Settings', 'Quit'],
   ru: ['Показать/Скрыть Приложение', 'Показать/Скрыть Панель', 'Показать/Скрыть Доску', 'Clear Desk', 'Сбросить к исходным', 'Настройки', 'Выйти'],

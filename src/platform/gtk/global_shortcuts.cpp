@@ -19,8 +19,24 @@
 namespace vellumio::platform::gtk {
 namespace {
 
-class X11GlobalShortcuts final : public GlobalShortcuts {
+struct X11ShortcutEntry {
+  std::string accelerator;  // as registered; the handler gets this text
+  KeyCombination combination;
+  unsigned int keycode = 0;  // 0 while the key is not on the keyboard map
+};
+
+struct PortalShortcutEntry {
+  std::string accelerator;  // as registered; also the shortcut's id
+  KeyCombination combination;
+};
+
+// What both kinds share: every call runs on the main thread, where the
+// entries (one per registered accelerator, with its combination) live.
+template <typename EntryType>
+class MainThreadShortcuts : public GlobalShortcuts {
  public:
+  using Entry = EntryType;
+
   void set_handler(std::function<void(const std::string&, ShortcutState)> handler) override {
     (void)call_on_main<void>([&]() -> Status {
       handler_ = std::move(handler);
@@ -36,19 +52,13 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     return call_on_main<void>([&]() -> Status { return remove(accelerator); });
   }
 
-  Status unregister_all() override {
-    return call_on_main<void>([&]() -> Status {
-      if (grab_) grab_->ungrab_all();
-      entries_.clear();
-      down_.clear();
-      return {};
-    });
-  }
-
   bool is_registered(const std::string& accelerator) override {
     return call_on_main<bool>([&]() -> Result<bool> {
              auto combination = parse_accelerator(accelerator);
-             return combination.ok() && find(combination.value()) != nullptr;
+             return combination.ok() &&
+                    std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+                      return entry.combination == combination.value();
+                    });
            })
         .value_or(false);
   }
@@ -62,13 +72,34 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     return listed ? std::move(listed).value() : std::vector<std::string>{};
   }
 
- private:
-  struct Entry {
-    std::string accelerator;  // as registered; the handler gets this text
-    KeyCombination combination;
-    unsigned int keycode = 0;  // 0 while the key is not on the keyboard map
-  };
+ protected:
+  virtual Status add(const std::string& accelerator) = 0;
+  virtual Status remove(const std::string& accelerator) = 0;
 
+  void deliver(const std::string& accelerator, bool pressed) {
+    // A copy: the handler may register or unregister shortcuts.
+    auto handler = handler_;
+    if (handler) handler(accelerator, pressed ? ShortcutState::Pressed : ShortcutState::Released);
+  }
+
+  std::vector<Entry> entries_;
+
+ private:
+  std::function<void(const std::string&, ShortcutState)> handler_;
+};
+
+class X11GlobalShortcuts final : public MainThreadShortcuts<X11ShortcutEntry> {
+ public:
+  Status unregister_all() override {
+    return call_on_main<void>([&]() -> Status {
+      if (grab_) grab_->ungrab_all();
+      entries_.clear();
+      down_.clear();
+      return {};
+    });
+  }
+
+ private:
   const Entry* find(const KeyCombination& combination) const {
     for (const Entry& entry : entries_) {
       if (entry.combination == combination) return &entry;
@@ -91,7 +122,7 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     return {};
   }
 
-  Status add(const std::string& accelerator) {
+  Status add(const std::string& accelerator) override {
     auto combination = parse_accelerator(accelerator);
     if (!combination) return make_error(combination.error());
     if (find(combination.value())) return make_error(accelerator + " is already registered");
@@ -112,7 +143,7 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     return {};
   }
 
-  Status remove(const std::string& accelerator) {
+  Status remove(const std::string& accelerator) override {
     auto combination = parse_accelerator(accelerator);
     if (!combination) return make_error(combination.error());
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -155,13 +186,9 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
       accelerator = held->second;
       down_.erase(held);
     }
-    // A copy: the handler may register or unregister shortcuts.
-    auto handler = handler_;
-    if (handler) handler(accelerator, pressed ? ShortcutState::Pressed : ShortcutState::Released);
+    deliver(accelerator, pressed);
   }
 
-  std::function<void(const std::string&, ShortcutState)> handler_;
-  std::vector<Entry> entries_;
   // Keycodes whose Pressed was sent and Released not yet, with their text.
   std::map<unsigned int, std::string> down_;
   std::unique_ptr<X11KeyGrab> grab_;
@@ -172,7 +199,7 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
 // the whole set again (a portal session binds once); a combination the
 // desktop did not bind as asked (refused, cancelled, or given another trigger
 // by the user) fails as a grab held by another program would.
-class PortalGlobalShortcuts final : public GlobalShortcuts {
+class PortalGlobalShortcuts final : public MainThreadShortcuts<PortalShortcutEntry> {
  public:
   explicit PortalGlobalShortcuts(std::unique_ptr<GlobalShortcutsPortal> portal)
       : portal_(std::move(portal)) {}
@@ -187,21 +214,6 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
     return self;
   }
 
-  void set_handler(std::function<void(const std::string&, ShortcutState)> handler) override {
-    (void)call_on_main<void>([&]() -> Status {
-      handler_ = std::move(handler);
-      return {};
-    });
-  }
-
-  Status register_accelerator(const std::string& accelerator) override {
-    return call_on_main<void>([&]() -> Status { return add(accelerator); });
-  }
-
-  Status unregister_accelerator(const std::string& accelerator) override {
-    return call_on_main<void>([&]() -> Status { return remove(accelerator); });
-  }
-
   Status unregister_all() override {
     return call_on_main<void>([&]() -> Status {
       // Also ends a session whose only shortcut the desktop bound to another
@@ -211,29 +223,7 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
     });
   }
 
-  bool is_registered(const std::string& accelerator) override {
-    return call_on_main<bool>([&]() -> Result<bool> {
-             auto combination = parse_accelerator(accelerator);
-             return combination.ok() && find(combination.value()) != entries_.end();
-           })
-        .value_or(false);
-  }
-
-  std::vector<std::string> registered() override {
-    auto listed = call_on_main<std::vector<std::string>>([&]() -> Result<std::vector<std::string>> {
-      std::vector<std::string> texts;
-      for (const Entry& entry : entries_) texts.push_back(entry.accelerator);
-      return texts;
-    });
-    return listed ? std::move(listed).value() : std::vector<std::string>{};
-  }
-
  private:
-  struct Entry {
-    std::string accelerator;  // as registered; also the shortcut's id
-    KeyCombination combination;
-  };
-
   std::vector<Entry>::iterator find(const KeyCombination& combination) {
     return std::find_if(entries_.begin(), entries_.end(),
                         [&](const Entry& entry) { return entry.combination == combination; });
@@ -270,7 +260,7 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
     return refused;
   }
 
-  Status add(const std::string& accelerator) {
+  Status add(const std::string& accelerator) override {
     auto combination = parse_accelerator(accelerator);
     if (!combination) return make_error(combination.error());
     if (find(combination.value()) != entries_.end())
@@ -290,7 +280,7 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
     return {};
   }
 
-  Status remove(const std::string& accelerator) {
+  Status remove(const std::string& accelerator) override {
     auto combination = parse_accelerator(accelerator);
     if (!combination) return make_error(combination.error());
     auto it = find(combination.value());
@@ -316,14 +306,10 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
       accelerator = held->second;
       down_.erase(held);
     }
-    // A copy: the handler may register or unregister shortcuts.
-    auto handler = handler_;
-    if (handler) handler(accelerator, activated ? ShortcutState::Pressed : ShortcutState::Released);
+    deliver(accelerator, activated);
   }
 
   std::unique_ptr<GlobalShortcutsPortal> portal_;
-  std::function<void(const std::string&, ShortcutState)> handler_;
-  std::vector<Entry> entries_;
   // Shortcut ids whose Pressed was sent and Released not yet.
   std::map<std::string, std::string> down_;
 };

@@ -1,29 +1,10 @@
 // Builds the toolbar's development harness (pages/dev, never part of the
 // program) into a temporary folder and opens it with settings in the query.
-import { mkdtemp } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import type { BrowserContext, Page } from "playwright-core";
-import { build } from "vite";
+import { productionBuild } from "./buildPages";
 
-const PAGES_ROOT = fileURLToPath(new URL("../../..", import.meta.url));
-
-export async function buildToolbarHarness(): Promise<string> {
-  const outDir = await mkdtemp(join(tmpdir(), "vellumio-toolbar-harness-"));
-  process.env.NODE_ENV = "production";
-  await build({
-    mode: "production",
-    root: PAGES_ROOT,
-    configFile: join(PAGES_ROOT, "vite.config.ts"),
-    logLevel: "warn",
-    build: {
-      outDir,
-      emptyOutDir: true,
-      rollupOptions: { input: join(PAGES_ROOT, "dev/toolbar-harness.html") },
-    },
-  });
-  return outDir;
+export function buildToolbarHarness(): Promise<string> {
+  return productionBuild("vellumio-toolbar-harness-", "dev/toolbar-harness.html");
 }
 
 // Wide enough for the fluent themes' one-row toolbar.
