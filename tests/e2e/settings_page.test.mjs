@@ -55,7 +55,7 @@ describe('the settings page in the program', () => {
     assert.equal(await app.eval('settings', 'document.querySelector(".settings-failure") === null'), true);
   });
 
-  test('a theme chosen on the page is the overlay\'s theme after closing', async () => {
+  test('a theme chosen on the page is the overlay\'s and its toolbar\'s theme after closing', async () => {
     await app.eval(
       'settings',
       `const select = document.querySelector('select[aria-label="Theme"]');
@@ -67,6 +67,7 @@ describe('the settings page in the program', () => {
     await clickIn(app, '.settings-titlebar-close');
     await waitFor('the overlay to come back', async () => (await visible(app, 'main')) && !(await visible(app, 'settings')));
     await waitFor('the overlay to draw the light theme', () => app.eval('main', 'document.getElementById("root_wrapper").classList.contains("theme-light")'));
+    await waitFor('the toolbar to draw the light theme', () => app.eval('main', 'document.getElementById("toolbar")?.classList.contains("theme-light") === true'));
   });
 
   test('a show/hide shortcut recorded with real keys is registered and toggles the overlay', async () => {
