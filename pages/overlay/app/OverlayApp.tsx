@@ -18,7 +18,7 @@ import { ToolbarSlot } from "../layers/ToolbarSlot";
 import { UpdateNotice } from "../layers/UpdateNotice";
 import { DrawingBorder, Whiteboard } from "../layers/Whiteboard";
 import { createOverlayView, type OverlayView } from "../view/overlayView";
-import { useLook, useOverlayState } from "../view/useOverlayState";
+import { LookContext, useLook, useOverlayState } from "../view/useOverlayState";
 import { pageEnvironment } from "./environment";
 import { reportMetric } from "./startupMetrics";
 
@@ -150,16 +150,17 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
   useWindowInput(app);
 
   const theme = useLook(look, (s) => s.theme);
-  const showDrawingBorder = useLook(look, (s) => s.showDrawingBorder);
+  const showDrawingBorder = useLook(look, (s) => s.show_drawing_border);
   const showWhiteboard = useOverlayState(store, (s) => s.showWhiteboard);
-  const whiteboardStyle = useLook(look, (s) => s.whiteboardStyle);
-  const backgroundColor = useLook(look, (s) => s.whiteboardBackgroundColor);
-  const patternColor = useLook(look, (s) => s.whiteboardPatternColor);
-  const patternStyle = useLook(look, (s) => s.whiteboardPatternStyle);
+  const whiteboardStyle = useLook(look, (s) => s.whiteboard_style);
+  const backgroundColor = useLook(look, (s) => s.whiteboard_background_color);
+  const patternColor = useLook(look, (s) => s.whiteboard_pattern_color);
+  const patternStyle = useLook(look, (s) => s.whiteboard_pattern_style);
   const showDrawings = useOverlayState(store, (s) => s.showDrawings);
   const showToolbar = useOverlayState(store, (s) => s.showToolBar && !s.hiddenForScreenshot);
 
   return (
+    <LookContext.Provider value={look}>
     <div
       id="root_wrapper"
       className={`theme-${theme}`}
@@ -195,5 +196,6 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
       )}
       <UpdateNoticeLayer app={app} view={view} />
     </div>
+    </LookContext.Provider>
   );
 }

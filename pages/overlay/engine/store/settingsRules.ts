@@ -1,15 +1,25 @@
 // How the overlay reads settings: the start settings, a refresh payload, and
 // the number rules (scale steps, stroke widths) that both share.
 import { paletteOf, WIDTH_TABLE, type Palette } from "./engineApi";
-import type { ChoiceState, OverlayState, PageLook, ViewState } from "./overlayState";
+import {
+  LOOK_KEYS,
+  type ChoiceState,
+  type LookKey,
+  type OverlayState,
+  type PageLook,
+  type ViewState,
+} from "./overlayState";
 import type { Tool } from "./overlayState";
 import {
   asNumber,
   hasSetting,
   nearestAppScale,
   readSetting,
+  readSettings,
+  refreshedSettings,
   SETTINGS_RULES,
   TOOLBAR_ORIENTATIONS,
+  type RefreshRule,
   type StoredSettings,
 } from "../../../shared/settings";
 
@@ -100,21 +110,31 @@ export function startViewOf(settings: SettingsObject): ViewState {
   };
 }
 
+// Where the look reads a missing or unusable value otherwise than the
+// schema: the drawing border counts as hidden, though a new file shows it.
+const LOOK_START_OTHERWISE = { show_drawing_border: false } as const;
+
 export function startLookOf(settings: SettingsObject): PageLook {
   return {
-    showDrawingBorder: readSetting(settings, "show_drawing_border", false),
-    theme: readSetting(settings, "theme"),
-    language: readSetting(settings, "language"),
+    ...readSettings(settings, LOOK_KEYS, LOOK_START_OTHERWISE),
     systemLocale: textOr(settings.systemLocale, "en"),
-    toolbarItems: readSetting(settings, "toolbar_items"),
-    whiteboardStyle: readSetting(settings, "whiteboard_style"),
-    whiteboardBackgroundColor: readSetting(settings, "whiteboard_background_color"),
-    whiteboardPatternColor: readSetting(settings, "whiteboard_pattern_color"),
-    whiteboardPatternStyle: readSetting(settings, "whiteboard_pattern_style"),
-    toolbarBackgroundColor: readSetting(settings, "toolbar_background_color"),
-    magneticBorder: readSetting(settings, "magnetic_border"),
   };
 }
+
+// How a refresh changes each look key; a key not named here takes a present
+// value through its rule ("replace"). An empty theme, language or whiteboard
+// text leaves the current one; an unusable drawing-border flag or whiteboard
+// text keeps the current value; null toolbar items leave them as they are.
+const LOOK_REFRESH: { readonly [K in LookKey]?: RefreshRule } = {
+  show_drawing_border: "keep",
+  whiteboard_style: "keep",
+  whiteboard_background_color: "keep",
+  whiteboard_pattern_color: "keep",
+  whiteboard_pattern_style: "keep",
+  theme: "nonEmpty",
+  language: "nonEmpty",
+  toolbar_items: "nonNull",
+};
 
 // Present with a value that is not empty, false, 0 or null.
 function nonEmpty(payload: SettingsObject, key: keyof SettingsObject): boolean {
@@ -179,39 +199,9 @@ export function refreshedState(
 
 // The look side of a refresh, by the same rules.
 export function refreshedLook(look: PageLook, payload: SettingsObject): Partial<PageLook> {
-  const next: Partial<PageLook> = {};
-  const present = (key: keyof SettingsObject) => hasSetting(payload, key);
-  if (present("show_drawing_border")) {
-    next.showDrawingBorder = readSetting(payload, "show_drawing_border", look.showDrawingBorder);
-  }
-  const looks = [
-    ["whiteboard_style", "whiteboardStyle"],
-    ["whiteboard_background_color", "whiteboardBackgroundColor"],
-    ["whiteboard_pattern_color", "whiteboardPatternColor"],
-    ["whiteboard_pattern_style", "whiteboardPatternStyle"],
-  ] as const;
-  for (const [key, member] of looks) {
-    if (nonEmpty(payload, key)) {
-      next[member] = readSetting(payload, key, look[member]);
-    }
-  }
-  if (present("toolbar_background_color")) {
-    next.toolbarBackgroundColor = readSetting(payload, "toolbar_background_color");
-  }
-  if (present("magnetic_border")) {
-    next.magneticBorder = readSetting(payload, "magnetic_border");
-  }
-  if (nonEmpty(payload, "theme")) {
-    next.theme = readSetting(payload, "theme");
-  }
-  if (nonEmpty(payload, "language")) {
-    next.language = readSetting(payload, "language");
-  }
+  const next: Partial<PageLook> = refreshedSettings(look, payload, LOOK_KEYS, LOOK_REFRESH);
   if (nonEmpty(payload, "systemLocale")) {
     next.systemLocale = textOr(payload.systemLocale, look.systemLocale);
-  }
-  if (present("toolbar_items") && payload.toolbar_items !== null) {
-    next.toolbarItems = readSetting(payload, "toolbar_items");
   }
   return next;
 }
