@@ -161,41 +161,41 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
 
   return (
     <LookContext.Provider value={look}>
-    <div
-      id="root_wrapper"
-      className={`theme-${theme}`}
-      onMouseMove={(event) => {
-        // WebKit may report a move while the window waits to be mapped,
-        // with no pointer over it: the tool mark would show where the
-        // pointer is not.
-        if (document.visibilityState !== "hidden") {
-          app.setMouseCoordinates(pagePoint(event));
-        }
-      }}
-      onContextMenu={(event) => event.preventDefault()}
-    >
-      {showDrawingBorder && <DrawingBorder />}
-      {showWhiteboard && (
-        <Whiteboard
-          whiteboardStyle={whiteboardStyle}
-          backgroundColor={backgroundColor}
-          patternColor={patternColor}
-          patternStyle={patternStyle}
-        />
-      )}
-      {showDrawings && <RippleLayer app={app} />}
-      {showDrawings && <TextEditorLayer app={app} />}
-      <LayerBoundary name="cursor">
-        <CursorDecoration app={app} />
-      </LayerBoundary>
-      {showDrawings && <CanvasLayer app={app} />}
-      {showToolbar && (
-        <LayerBoundary name="toolbar">
-          <ToolbarSlot app={app} view={view} onRender={onToolbarRender} />
+      <div
+        id="root_wrapper"
+        className={`theme-${theme}`}
+        onMouseMove={(event) => {
+          // WebKit may report a move while the window waits to be mapped,
+          // with no pointer over it: the tool mark would show where the
+          // pointer is not.
+          if (document.visibilityState !== "hidden") {
+            app.setMouseCoordinates(pagePoint(event));
+          }
+        }}
+        onContextMenu={(event) => event.preventDefault()}
+      >
+        {showDrawingBorder && <DrawingBorder />}
+        {showWhiteboard && (
+          <Whiteboard
+            whiteboardStyle={whiteboardStyle}
+            backgroundColor={backgroundColor}
+            patternColor={patternColor}
+            patternStyle={patternStyle}
+          />
+        )}
+        {showDrawings && <RippleLayer app={app} />}
+        {showDrawings && <TextEditorLayer app={app} />}
+        <LayerBoundary name="cursor">
+          <CursorDecoration app={app} />
         </LayerBoundary>
-      )}
-      <UpdateNoticeLayer app={app} view={view} />
-    </div>
+        {showDrawings && <CanvasLayer app={app} />}
+        {showToolbar && (
+          <LayerBoundary name="toolbar">
+            <ToolbarSlot app={app} view={view} onRender={onToolbarRender} />
+          </LayerBoundary>
+        )}
+        <UpdateNoticeLayer app={app} view={view} />
+      </div>
     </LookContext.Provider>
   );
 }

@@ -179,7 +179,10 @@ describe("themes and look", () => {
   it("a custom background sets the colour variables on the toolbar; scale and place", () => {
     render(
       <Toolbar
-        {...props({ scale: 1.5, position: { x: 40, y: 60 } }, { toolbar_background_color: "#ffe44d" })}
+        {...props(
+          { scale: 1.5, position: { x: 40, y: 60 } },
+          { toolbar_background_color: "#ffe44d" },
+        )}
       />,
     );
     const style = toolbar().style;
