@@ -95,6 +95,13 @@ describe("the start settings", () => {
       { max_stroke_width: 500, tool_bar_custom_width: 300 },
       { maxStrokeWidth: 200, customWidth: 200 },
     ],
+    // Missing counts as hidden for the toolbar and the drawing border,
+    // though a new file shows both.
+    [{}, { showToolBar: false, show_drawing_border: false }],
+    [
+      { show_tool_bar: true, show_drawing_border: true },
+      { showToolBar: true, show_drawing_border: true },
+    ],
     [{ magnetic_border: null }, { magnetic_border: true }],
     [{ magnetic_border: false }, { magnetic_border: false }],
     [{ language: "xx" }, { language: "auto" }],
@@ -162,6 +169,7 @@ describe("a refresh", () => {
     ["theme fluent reads fluent-dark", { theme: "fluent" }, { theme: "fluent-dark" }],
     ["a missing y keeps the current one", { tool_bar_x: 7 }, { position: { x: 7, y: 60 } }],
     ["a bad scale reads 100", { app_scale: "big" }, { appScale: 100 }],
+    ["a scale of 0 reads the smallest step", { app_scale: 0 }, { appScale: 50 }],
     [
       "flags are taken as they are",
       { show_drawings: false, show_whiteboard: true },
@@ -176,7 +184,7 @@ describe("a refresh", () => {
   // the fallbacks: what a present value does, the unusable ones included.
   describe("of the look", () => {
     const look = startLookOf({
-      show_drawing_border: true,
+      show_drawing_border: false,
       whiteboard_style: "chalkboard",
       whiteboard_background_color: "#111111",
       theme: "light",
@@ -187,7 +195,7 @@ describe("a refresh", () => {
       systemLocale: "de",
     });
     it.each([
-      ["a drawing-border flag", { show_drawing_border: false }, { show_drawing_border: false }],
+      ["a drawing-border flag", { show_drawing_border: true }, { show_drawing_border: true }],
       ["an unusable drawing-border flag keeps it", { show_drawing_border: "no" }, {}],
       ["a whiteboard style", { whiteboard_style: "standard" }, { whiteboard_style: "standard" }],
       ["an empty whiteboard style keeps it", { whiteboard_style: "" }, {}],

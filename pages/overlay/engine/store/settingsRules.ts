@@ -4,6 +4,7 @@ import { paletteOf, WIDTH_TABLE, type Palette } from "./engineApi";
 import {
   LOOK_KEYS,
   type ChoiceState,
+  type EngineSettingsKey,
   type LookKey,
   type OverlayState,
   type PageLook,
@@ -20,6 +21,7 @@ import {
   SETTINGS_RULES,
   TOOLBAR_ORIENTATIONS,
   type RefreshRule,
+  type Settings,
   type StoredSettings,
 } from "../../../shared/settings";
 
@@ -144,8 +146,41 @@ function nonEmpty(payload: SettingsObject, key: keyof SettingsObject): boolean {
   );
 }
 
-// A refresh changes the look and the stored numbers, never the page's own
-// choices (tool, colour, width, figure tool, toolbar visibility). A settings
+// How a refresh changes the keys the drawing store holds; a key not named
+// here is never refreshed: the page's own choices (tool, colour, width,
+// figure tool) and the toolbar's visibility stay as the page has them. The
+// custom width and the maximum stroke width follow their own rules below.
+const ENGINE_REFRESH = {
+  show_whiteboard: "keep",
+  show_drawings: "keep",
+  tool_bar_x: "keep",
+  tool_bar_y: "keep",
+  toolbar_orientation: "replace",
+  key_binding_toggle_toolbar_orientation: "replace",
+  // An object replaces every custom colour, anything else brings back the
+  // built-in colours.
+  custom_colors: "replace",
+  // Unlike the start settings, a refresh reads 0 as the smallest step.
+  app_scale: "steps",
+} as const satisfies { readonly [K in EngineSettingsKey]?: RefreshRule };
+type RefreshedKey = keyof typeof ENGINE_REFRESH;
+const ENGINE_REFRESH_KEYS = Object.keys(ENGINE_REFRESH) as RefreshedKey[];
+
+// The drawing store's values under their settings keys.
+function engineSettingsOf(state: OverlayState): Pick<Settings, RefreshedKey> {
+  return {
+    show_whiteboard: state.showWhiteboard,
+    show_drawings: state.showDrawings,
+    tool_bar_x: state.position.x,
+    tool_bar_y: state.position.y,
+    toolbar_orientation: state.orientation,
+    key_binding_toggle_toolbar_orientation: state.toggleOrientationBinding,
+    custom_colors: state.customColors,
+    app_scale: state.appScale,
+  };
+}
+
+// A refresh changes the view settings and the stored numbers. A settings
 // view carries `systemLocale`; the stored-settings payloads of the resets do
 // not, and leave the maximum stroke width alone.
 export function refreshedState(
@@ -153,45 +188,37 @@ export function refreshedState(
   payload: SettingsObject,
 ): Partial<OverlayState> {
   const next: Partial<OverlayState> = {};
-  const present = (key: keyof SettingsObject) => hasSetting(payload, key);
   let maxStrokeWidth = state.maxStrokeWidth;
-  if (present("systemLocale")) {
+  if (hasSetting(payload, "systemLocale")) {
     maxStrokeWidth = readSetting(payload, "max_stroke_width");
     next.maxStrokeWidth = maxStrokeWidth;
     next.customWidth = clampStrokeWidth(state.customWidth, maxStrokeWidth);
   }
-  const flags = [
-    ["show_whiteboard", "showWhiteboard"],
-    ["show_drawings", "showDrawings"],
-  ] as const;
-  for (const [key, member] of flags) {
-    if (present(key)) {
-      next[member] = readSetting(payload, key, state[member]);
-    }
+  const read = refreshedSettings(
+    engineSettingsOf(state),
+    payload,
+    ENGINE_REFRESH_KEYS,
+    ENGINE_REFRESH,
+  );
+  if (read.show_whiteboard !== undefined) next.showWhiteboard = read.show_whiteboard;
+  if (read.show_drawings !== undefined) next.showDrawings = read.show_drawings;
+  if (read.toolbar_orientation !== undefined) next.orientation = read.toolbar_orientation;
+  if (read.key_binding_toggle_toolbar_orientation !== undefined) {
+    next.toggleOrientationBinding = read.key_binding_toggle_toolbar_orientation;
   }
-  if (present("toolbar_orientation")) {
-    next.orientation = readSetting(payload, "toolbar_orientation");
-  }
-  if (present("key_binding_toggle_toolbar_orientation")) {
-    next.toggleOrientationBinding = readSetting(payload, "key_binding_toggle_toolbar_orientation");
-  }
-  // An object replaces every custom colour, anything else brings back the
-  // built-in colours.
-  if (present("custom_colors")) {
-    next.customColors = customColorsOf(readSetting(payload, "custom_colors"));
+  if (read.custom_colors !== undefined) {
+    next.customColors = customColorsOf(read.custom_colors);
     next.palette = paletteOf(next.customColors);
   }
-  if (present("app_scale")) {
-    // Unlike the start settings, a refresh reads 0 as the smallest step.
-    next.appScale = nearestAppScale(payload.app_scale);
-  }
-  if (present("tool_bar_x") || present("tool_bar_y")) {
+  if (read.app_scale !== undefined) next.appScale = read.app_scale;
+  // Either number makes a new position.
+  if (read.tool_bar_x !== undefined || read.tool_bar_y !== undefined) {
     next.position = {
-      x: readSetting(payload, "tool_bar_x", state.position.x),
-      y: readSetting(payload, "tool_bar_y", state.position.y),
+      x: read.tool_bar_x ?? state.position.x,
+      y: read.tool_bar_y ?? state.position.y,
     };
   }
-  if (present("tool_bar_custom_width")) {
+  if (hasSetting(payload, "tool_bar_custom_width")) {
     next.customWidth = clampStrokeWidth(payload.tool_bar_custom_width, maxStrokeWidth);
   }
   return next;
