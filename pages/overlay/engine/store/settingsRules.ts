@@ -14,7 +14,6 @@ import type { Tool } from "./overlayState";
 import {
   asNumber,
   hasSetting,
-  nearestAppScale,
   readSetting,
   readSettings,
   refreshedSettings,
