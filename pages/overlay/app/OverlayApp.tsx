@@ -18,7 +18,7 @@ import { ToolbarSlot } from "../layers/ToolbarSlot";
 import { UpdateNotice } from "../layers/UpdateNotice";
 import { DrawingBorder, Whiteboard } from "../layers/Whiteboard";
 import { createOverlayView, type OverlayView } from "../view/overlayView";
-import { LookContext, useLook, useOverlayState } from "../view/useOverlayState";
+import { LookContext, useLook, useOverlayState, useSetting } from "../view/useOverlayState";
 import { pageEnvironment } from "./environment";
 import { reportMetric } from "./startupMetrics";
 
@@ -94,10 +94,10 @@ function useWindowInput(app: OverlayController) {
   }, [app]);
 }
 
-function UpdateNoticeLayer({ app, view }: { app: OverlayController; view: OverlayView }) {
+function UpdateNoticeLayer({ app }: { app: OverlayController }) {
   const notice = useOverlayState(app.store, (s) => s.updateNotice);
-  const language = useLook(view.store, (s) => s.language);
-  const systemLocale = useLook(view.store, (s) => s.systemLocale);
+  const language = useSetting("language");
+  const systemLocale = useSetting("systemLocale");
   const t = useMemo(
     () => createTranslator(resolveLanguage(language, systemLocale)),
     [language, systemLocale],
@@ -194,7 +194,7 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
             <ToolbarSlot app={app} view={view} onRender={onToolbarRender} />
           </LayerBoundary>
         )}
-        <UpdateNoticeLayer app={app} view={view} />
+        <UpdateNoticeLayer app={app} />
       </div>
     </LookContext.Provider>
   );
