@@ -343,7 +343,15 @@ std::string contract_module() {
     out << "  { method: " << quoted(e.page_subscription) << ", event: " << quoted(e.name)
         << " },\n";
   }
-  out << "] as const);\n";
+  out << "] as const);\n\n"
+         "// The facade member that stores each key a single-setting command stores:\n"
+         "// a page stores such a key by its name (storeSetting in shared/settings).\n"
+         "export const SETTING_SETTERS = Object.freeze({\n";
+  for (const CommandEntry& c : kCommandTable) {
+    if (!c.stores.empty()) out << "  " << c.stores << ": " << quoted(c.page_method) << ",\n";
+  }
+  out << "} as const);\n"
+         "export type StoredKey = keyof typeof SETTING_SETTERS;\n";
   return out.str();
 }
 

@@ -66,23 +66,23 @@ interface AppearanceTabProps extends TabProps {
 }
 
 export function AppearanceTab(props: AppearanceTabProps) {
-  const { t, values, update, setValues, configuration, showToast, isMac } = props;
+  const { t, values, update, store, setValues, configuration, showToast, isMac } = props;
   const api = window.electronAPI;
 
   const chooseTheme = (theme: string) => {
-    update(
-      values.customToolbarColor ? { theme } : { theme, toolbarColor: themeToolbarColor(theme) },
-    );
-    fire(() => api.setTheme(theme));
+    if (!values.customToolbarColor) {
+      update({ toolbarColor: themeToolbarColor(theme) });
+    }
+    store("theme", theme);
   };
 
   const toggleLaunchOnLogin = () => {
-    const next = !values.launchOnLogin;
-    update({ launchOnLogin: next });
+    const next = !values.launch_on_login;
+    update({ launch_on_login: next });
     // The login service can refuse; the switch then shows what really holds.
     api.setLaunchOnLogin(next).catch(() => {
       setValues((current) =>
-        current.launchOnLogin === next ? { ...current, launchOnLogin: !next } : current,
+        current.launch_on_login === next ? { ...current, launch_on_login: !next } : current,
       );
     });
   };
@@ -131,10 +131,7 @@ export function AppearanceTab(props: AppearanceTabProps) {
             value: option.code,
             label: t(option.name),
           }))}
-          onChange={(language) => {
-            update({ language: language as LanguageSetting });
-            fire(() => api.setLanguage(language));
-          }}
+          onChange={(language) => store("language", language as LanguageSetting)}
         />
         <SelectRow
           wide
@@ -154,27 +151,20 @@ export function AppearanceTab(props: AppearanceTabProps) {
           <ChoiceCards
             compact
             label={t("settings.toolbarOrientation")}
-            value={values.toolbarOrientation}
+            value={values.toolbar_orientation}
             choices={ORIENTATIONS.map((orientation) => ({
               value: orientation.value,
               label: t(orientation.label),
               picture: <OrientationPreview value={orientation.value} />,
             }))}
-            onChoose={(orientation) => {
-              update({ toolbarOrientation: orientation });
-              fire(() => api.setToolbarOrientation(orientation));
-            }}
+            onChoose={(orientation) => store("toolbar_orientation", orientation)}
           />
         </SettingsItem>
         <ToggleRow
           title={t("settings.magneticBorder")}
           description={t("settings.magneticBorder.desc")}
-          on={values.magneticBorder}
-          onToggle={() => {
-            const next = !values.magneticBorder;
-            update({ magneticBorder: next });
-            fire(() => api.setMagneticBorder(next));
-          }}
+          on={values.magnetic_border}
+          onToggle={() => store("magnetic_border", !values.magnetic_border)}
         />
         <SettingsItem
           title={t("settings.toolbarColor")}
@@ -198,24 +188,16 @@ export function AppearanceTab(props: AppearanceTabProps) {
         </SettingsItem>
         <ToggleRow
           title={t("settings.hideDrawingBorder")}
-          on={!values.showDrawingBorder}
-          onToggle={() => {
-            const next = !values.showDrawingBorder;
-            update({ showDrawingBorder: next });
-            fire(() => api.setShowDrawingBorder(next));
-          }}
+          on={!values.show_drawing_border}
+          onToggle={() => store("show_drawing_border", !values.show_drawing_border)}
         />
         <SelectRow
           className="settings-item--last"
           title={t("settings.appScale")}
           description={t("settings.appScale.desc", { cmd: humanizeKeyPart("CmdOrCtrl", isMac) })}
-          value={String(values.appScale)}
+          value={String(values.app_scale)}
           options={APP_SCALE_STEPS.map((step) => ({ value: String(step), label: `${step}%` }))}
-          onChange={(value) => {
-            const scale = nearestAppScale(Number.parseInt(value, 10));
-            update({ appScale: scale });
-            fire(() => api.setAppScale(scale));
-          }}
+          onChange={(value) => store("app_scale", nearestAppScale(Number.parseInt(value, 10)))}
         />
       </Section>
 
@@ -223,7 +205,7 @@ export function AppearanceTab(props: AppearanceTabProps) {
       <Section>
         <ToggleRow
           title={t("settings.launchOnStartup")}
-          on={values.launchOnLogin}
+          on={values.launch_on_login}
           onToggle={toggleLaunchOnLogin}
         />
         <SettingsItem

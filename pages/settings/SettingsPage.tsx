@@ -3,7 +3,7 @@
 import { X } from "@phosphor-icons/react";
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { useNativeEvents } from "../shared/plan";
-import type { StoredConfiguration } from "../shared/settings";
+import { storeSetting, type StoredConfiguration } from "../shared/settings";
 import { createTranslator, resolveLanguage, type TranslationKey } from "../shared/telemetry";
 import { AboutTab, IDLE_UPDATE_CHECK, type UpdateCheck } from "./AboutTab";
 import { AppearanceTab } from "./AppearanceTab";
@@ -60,6 +60,14 @@ export function SettingsPage(configuration: StoredConfiguration) {
     }));
   }, []);
 
+  const store = useCallback<TabProps["store"]>(
+    (key, value) => {
+      update({ [key]: value });
+      fire(() => storeSetting(window.electronAPI, key, value));
+    },
+    [update],
+  );
+
   useEffect(() => {
     let live = true;
     Promise.all([window.electronAPI.getVersion(), window.electronAPI.getScreenshotFolder()]).then(
@@ -88,7 +96,7 @@ export function SettingsPage(configuration: StoredConfiguration) {
     },
   }));
 
-  const tabProps: TabProps = { t, values, update, configuration, showToast, isMac };
+  const tabProps: TabProps = { t, values, update, store, configuration, showToast, isMac };
 
   return (
     <div className={`settings-container theme-${values.theme}`}>

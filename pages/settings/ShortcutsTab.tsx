@@ -12,7 +12,7 @@ import {
   type KeyBindingKey,
   type StoredSettings,
 } from "../shared/settings";
-import type { ToolbarItems } from "./pageValues";
+import type { PageValues, ToolbarItems } from "./pageValues";
 import { ButtonRow, ResetButton, SelectRow } from "./rows";
 import { ShortcutRecorder, type RecorderLabels } from "./ShortcutRecorder";
 import type { TabProps } from "./tabProps";
@@ -99,7 +99,7 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
 
   const applyItemsAnswer = (answer: unknown) => {
     if (isObject(answer) && isObject(answer.toolbarItems)) {
-      update({ toolbarItems: answer.toolbarItems as ToolbarItems });
+      update({ toolbar_items: answer.toolbarItems as PageValues["toolbar_items"] });
     }
   };
   const setToolbarItem = (key: string, config: Record<string, unknown>) => {
@@ -136,7 +136,7 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
         for (const key of KEY_BINDING_KEYS) {
           shortcuts[key] = { ...shortcuts[key], accelerator: readSetting(stored, key) };
         }
-        return { shortcuts, toolbarItems: readSetting(stored, "toolbar_items") };
+        return { shortcuts, toolbar_items: readSetting(stored, "toolbar_items") };
       });
       await api.resetCustomColors();
       showToast(t("settings.toast.resetAllSuccess"));
@@ -229,7 +229,7 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
                     <Glyph size={16} />
                   </span>
                 }
-                {...{ t, labels, isMac, items: values.toolbarItems, setToolbarItem }}
+                {...{ t, labels, isMac, items: values.toolbar_items, setToolbarItem }}
               />
             );
           })}
@@ -247,7 +247,7 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
                   }}
                 />
               }
-              {...{ t, labels, isMac, items: values.toolbarItems, setToolbarItem }}
+              {...{ t, labels, isMac, items: values.toolbar_items, setToolbarItem }}
             />
           ))}
         {section === "strokes" && (
@@ -255,7 +255,7 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
             itemKey="stroke_slider"
             name={t("settings.strokesSection")}
             picture={<span className="toolbar-item-stroke toolbar-item-stroke--medium" />}
-            {...{ t, labels, isMac, items: values.toolbarItems, setToolbarItem }}
+            {...{ t, labels, isMac, items: values.toolbar_items, setToolbarItem }}
           />
         )}
       </Section>
@@ -266,11 +266,11 @@ export function ShortcutsTab(props: ShortcutsTabProps) {
           className="settings-item--last"
           title={t("settings.maxStrokeWidth.title")}
           description={t("settings.maxStrokeWidth.desc", { min, max })}
-          value={String(values.maxStrokeWidth)}
+          value={String(values.max_stroke_width)}
           options={choices.map((width) => ({ value: String(width), label: `${width}px` }))}
           onChange={(value) => {
             const width = Number.parseInt(value, 10);
-            update({ maxStrokeWidth: width });
+            update({ max_stroke_width: width });
             fire(() => api.setMaxStrokeWidth(width));
           }}
         />

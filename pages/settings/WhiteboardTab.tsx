@@ -1,7 +1,7 @@
 // The "whiteboard" tab: the board behind the drawings on the overlay.
 import { keyCombo } from "../shared/plan";
 import type { TranslationKey } from "../shared/telemetry";
-import { fire, Section, SectionTitle, SettingsItem } from "./controls";
+import { Section, SectionTitle, SettingsItem } from "./controls";
 import { SETTINGS_DEFAULTS } from "../shared/settings";
 import { whiteboardBackgroundDefault, whiteboardPatternDefault } from "./pageValues";
 import { ChoiceCards, ColorInput, ResetButton, SelectRow, ToggleRow } from "./rows";
@@ -45,23 +45,16 @@ function BoardPreview({ style }: { style: string }) {
   );
 }
 
-export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
-  const api = window.electronAPI;
-  const chalkboard = values.whiteboardStyle === "chalkboard";
+export function WhiteboardTab({ t, values, store, configuration }: TabProps) {
+  const chalkboard = values.whiteboard_style === "chalkboard";
   const whiteboardShortcut = values.shortcuts.key_binding_show_hide_whiteboard.accelerator;
   const shortcutNote =
     whiteboardShortcut !== "" && whiteboardShortcut !== "[NULL]"
       ? ` (${keyCombo(whiteboardShortcut.split("+"))})`
       : "";
 
-  const setBackground = (color: string) => {
-    update({ whiteboardBackgroundColor: color });
-    fire(() => api.setWhiteboardBackgroundColor(color));
-  };
-  const setPattern = (color: string) => {
-    update({ whiteboardPatternColor: color });
-    fire(() => api.setWhiteboardPatternColor(color));
-  };
+  const setBackground = (color: string) => store("whiteboard_background_color", color);
+  const setPattern = (color: string) => store("whiteboard_pattern_color", color);
 
   return (
     <div className="settings-tab-content">
@@ -70,12 +63,8 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
         <ToggleRow
           title={t("settings.showWhiteboard")}
           description={t("settings.showWhiteboard.desc") + shortcutNote}
-          on={values.showWhiteboard}
-          onToggle={() => {
-            const next = !values.showWhiteboard;
-            update({ showWhiteboard: next });
-            fire(() => api.setShowWhiteboard(next));
-          }}
+          on={values.show_whiteboard}
+          onToggle={() => store("show_whiteboard", !values.show_whiteboard)}
         />
         <SettingsItem
           className={chalkboard ? "settings-item--last" : "settings-item--grouped"}
@@ -84,16 +73,13 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
         >
           <ChoiceCards
             label={t("settings.whiteboardStyle")}
-            value={values.whiteboardStyle}
+            value={values.whiteboard_style}
             choices={BOARD_STYLES.map((board) => ({
               value: board.value,
               label: t(board.label),
               picture: <BoardPreview style={board.value} />,
             }))}
-            onChoose={(style) => {
-              update({ whiteboardStyle: style });
-              fire(() => api.setWhiteboardStyle(style));
-            }}
+            onChoose={(style) => store("whiteboard_style", style)}
           />
         </SettingsItem>
         {!chalkboard && (
@@ -107,7 +93,7 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
               <div className="settings-color-row">
                 <ColorInput
                   label={t("settings.whiteboardColor")}
-                  value={values.whiteboardBackgroundColor}
+                  value={values.whiteboard_background_color}
                   onChange={setBackground}
                 />
                 <ResetButton
@@ -120,9 +106,9 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
                   <button
                     key={preset.color}
                     type="button"
-                    aria-pressed={values.whiteboardBackgroundColor === preset.color}
+                    aria-pressed={values.whiteboard_background_color === preset.color}
                     className={
-                      values.whiteboardBackgroundColor === preset.color
+                      values.whiteboard_background_color === preset.color
                         ? "settings-preset active"
                         : "settings-preset"
                     }
@@ -141,7 +127,7 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
             >
               <ColorInput
                 label={t("settings.whiteboardPatternColor")}
-                value={values.whiteboardPatternColor}
+                value={values.whiteboard_pattern_color}
                 onChange={setPattern}
               />
               <ResetButton
@@ -154,15 +140,12 @@ export function WhiteboardTab({ t, values, update, configuration }: TabProps) {
               className="settings-item--last"
               title={t("settings.whiteboardPatternStyle")}
               description={t("settings.whiteboardPatternStyle.desc")}
-              value={values.whiteboardPatternStyle}
+              value={values.whiteboard_pattern_style}
               options={PATTERN_STYLES.map((style) => ({
                 value: style.value,
                 label: t(style.label),
               }))}
-              onChange={(style) => {
-                update({ whiteboardPatternStyle: style });
-                fire(() => api.setWhiteboardPatternStyle(style));
-              }}
+              onChange={(style) => store("whiteboard_pattern_style", style)}
             />
           </>
         )}

@@ -91,28 +91,28 @@ describe("pageValuesFrom", () => {
     expect(values).toMatchObject({
       language: "auto",
       theme: "dark",
-      appScale: 100,
-      whiteboardStyle: "chalkboard",
-      whiteboardBackgroundColor: "#eeeeee",
-      whiteboardPatternColor: "#777777",
-      whiteboardPatternStyle: "grid",
-      toolbarOrientation: "horizontal",
-      magneticBorder: true,
+      app_scale: 100,
+      whiteboard_style: "chalkboard",
+      whiteboard_background_color: "#eeeeee",
+      whiteboard_pattern_color: "#777777",
+      whiteboard_pattern_style: "grid",
+      toolbar_orientation: "horizontal",
+      magnetic_border: true,
       toolbarColor: "#000000",
       customToolbarColor: false,
-      maxStrokeWidth: 100,
-      toolbarItems: {},
+      max_stroke_width: 100,
+      toolbar_items: {},
     });
     expect(values.shortcuts.key_binding_show_hide_app).toEqual({
       accelerator: "",
       init: "Control+Shift+D",
     });
     expect(pageValuesFrom({}, {})).toMatchObject({
-      whiteboardStyle: "standard",
-      whiteboardBackgroundColor: "#f5faff",
-      whiteboardPatternColor: "#9d9d9d",
-      whiteboardPatternStyle: "cross",
-      maxStrokeWidth: 72,
+      whiteboard_style: "standard",
+      whiteboard_background_color: "#f5faff",
+      whiteboard_pattern_color: "#9d9d9d",
+      whiteboard_pattern_style: "cross",
+      max_stroke_width: 72,
     });
   });
 
@@ -128,12 +128,12 @@ describe("pageValuesFrom", () => {
   });
 
   it("keeps the magnetic border on unless it is exactly false", () => {
-    expect(pageValuesFrom({ magnetic_border: null }, {}).magneticBorder).toBe(true);
-    expect(pageValuesFrom({ magnetic_border: false }, {}).magneticBorder).toBe(false);
+    expect(pageValuesFrom({ magnetic_border: null }, {}).magnetic_border).toBe(true);
+    expect(pageValuesFrom({ magnetic_border: false }, {}).magnetic_border).toBe(false);
   });
 
   it("takes no toolbar items from a stored value that is not an object", () => {
-    expect(pageValuesFrom({ toolbar_items: ["tool_pen"] }, {}).toolbarItems).toEqual({});
+    expect(pageValuesFrom({ toolbar_items: ["tool_pen"] }, {}).toolbar_items).toEqual({});
   });
 });
 
@@ -154,30 +154,30 @@ describe("applyRefresh", () => {
   );
 
   it.each([
-    ["app_scale 52", { app_scale: 52 }, { appScale: 50 }],
-    ["app_scale 53", { app_scale: 53 }, { appScale: 55 }],
-    ["app_scale text", { app_scale: "abc" }, { appScale: 100 }],
+    ["app_scale 52", { app_scale: 52 }, { app_scale: 50 }],
+    ["app_scale 53", { app_scale: 53 }, { app_scale: 55 }],
+    ["app_scale text", { app_scale: "abc" }, { app_scale: 100 }],
     ["theme", { theme: "fluent" }, { theme: "fluent-dark" }],
-    ["empty orientation", { toolbar_orientation: "" }, { toolbarOrientation: "horizontal" }],
-    ["magnetic border null", { magnetic_border: null }, { magneticBorder: true }],
-    ["magnetic border false", { magnetic_border: false }, { magneticBorder: false }],
-    ["empty whiteboard style", { whiteboard_style: "" }, { whiteboardStyle: "standard" }],
+    ["empty orientation", { toolbar_orientation: "" }, { toolbar_orientation: "horizontal" }],
+    ["magnetic border null", { magnetic_border: null }, { magnetic_border: true }],
+    ["magnetic border false", { magnetic_border: false }, { magnetic_border: false }],
+    ["empty whiteboard style", { whiteboard_style: "" }, { whiteboard_style: "standard" }],
     [
       "empty background",
       { whiteboard_background_color: "" },
-      { whiteboardBackgroundColor: "#111111" },
+      { whiteboard_background_color: "#111111" },
     ],
     [
       "background",
       { whiteboard_background_color: "#abcdef" },
-      { whiteboardBackgroundColor: "#abcdef" },
+      { whiteboard_background_color: "#abcdef" },
     ],
     [
       "empty pattern colour",
       { whiteboard_pattern_color: "" },
-      { whiteboardPatternColor: "#222222" },
+      { whiteboard_pattern_color: "#222222" },
     ],
-    ["pattern style", { whiteboard_pattern_style: "ruled" }, { whiteboardPatternStyle: "ruled" }],
+    ["pattern style", { whiteboard_pattern_style: "ruled" }, { whiteboard_pattern_style: "ruled" }],
   ])("applies %s", (_name, payload, expected) => {
     expect(applyRefresh(before, payload)).toEqual({ ...before, ...expected });
   });

@@ -3,16 +3,20 @@
 // these.
 import {
   KEY_BINDING_KEYS,
-  nearestAppScale,
   readPageDefault,
   readSetting,
+  readSettings,
   readTheme,
+  refreshedSettings,
+  SETTINGS_KEYS,
   type KeyBindingKey,
+  type RefreshRule,
+  type Settings,
+  type SettingsKey,
   type StoredConfiguration,
   type StoredSettings,
   type Theme,
 } from "../shared/settings";
-import type { LanguageSetting } from "../shared/telemetry";
 
 export const TAB_NAMES = ["appearance", "whiteboard", "shortcuts", "help", "about"] as const;
 export type TabName = (typeof TAB_NAMES)[number];
@@ -34,27 +38,22 @@ export interface ShortcutRecord {
 
 export type ToolbarItems = Readonly<Record<string, unknown>>;
 
-// What the controls show. Values fixed at boot (defaults, bounds) stay with
-// the configuration.
-export interface PageValues {
-  language: LanguageSetting;
-  theme: string;
-  appScale: number;
-  showWhiteboard: boolean;
-  showDrawingBorder: boolean;
-  launchOnLogin: boolean;
+// The keys the page holds under their settings names. The bindings live in
+// `shortcuts` beside their defaults, the toolbar colour in `toolbarColor`.
+export type PageSettingKey = Exclude<SettingsKey, KeyBindingKey | "toolbar_background_color">;
+const PAGE_SETTING_KEYS: readonly PageSettingKey[] = SETTINGS_KEYS.filter(
+  (key): key is PageSettingKey =>
+    key !== "toolbar_background_color" && !(KEY_BINDING_KEYS as readonly string[]).includes(key),
+);
+
+// What the controls show: each setting by its key, typed by the schema, and
+// the values the page derives. Values fixed at boot (defaults, bounds) stay
+// with the configuration.
+export type PageValues = Pick<Settings, PageSettingKey> & {
   shortcuts: Record<KeyBindingKey, ShortcutRecord>;
-  toolbarItems: ToolbarItems;
-  whiteboardStyle: string;
-  whiteboardBackgroundColor: string;
-  whiteboardPatternColor: string;
-  whiteboardPatternStyle: string;
-  toolbarOrientation: string;
-  magneticBorder: boolean;
   toolbarColor: string;
   customToolbarColor: boolean;
-  maxStrokeWidth: number;
-}
+};
 
 function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
@@ -90,55 +89,37 @@ function shortcutRecords(
   return records;
 }
 
+// Where the page reads a missing or unusable value otherwise than the
+// schema: the whiteboard's looks and the maximum stroke width as the defaults
+// the configuration offers, and the drawing border as hidden (only a stored
+// true shows it here, though a new file has it).
+function startOtherwise(configuration: StoredConfiguration): {
+  readonly [K in PageSettingKey]?: Settings[K];
+} {
+  return {
+    show_drawing_border: false,
+    whiteboard_style: readPageDefault(configuration, "whiteboard_style"),
+    whiteboard_background_color: whiteboardBackgroundDefault(configuration),
+    whiteboard_pattern_color: whiteboardPatternDefault(configuration),
+    whiteboard_pattern_style: readPageDefault(configuration, "whiteboard_pattern_style"),
+    max_stroke_width: readPageDefault(configuration, "max_stroke_width"),
+  };
+}
+
 // The page's values from a settings object (the configuration at boot, or
 // settings read again later); defaults come from the configuration.
 export function pageValuesFrom(
   settings: StoredSettings,
   configuration: StoredConfiguration,
 ): PageValues {
-  const theme = readSetting(settings, "theme");
+  const values = readSettings(settings, PAGE_SETTING_KEYS, startOtherwise(configuration));
   const storedToolbarColor = readSetting(settings, "toolbar_background_color");
   const customToolbarColor = storedToolbarColor !== "";
-  const language: LanguageSetting = readSetting(settings, "language");
   return {
-    language,
-    theme,
-    appScale: readSetting(settings, "app_scale"),
-    showWhiteboard: readSetting(settings, "show_whiteboard"),
-    // Only a stored true shows the border here, though a new file has it.
-    showDrawingBorder: readSetting(settings, "show_drawing_border", false),
-    launchOnLogin: readSetting(settings, "launch_on_login"),
+    ...values,
     shortcuts: shortcutRecords(settings, configuration),
-    toolbarItems: readSetting(settings, "toolbar_items"),
-    whiteboardStyle: readSetting(
-      settings,
-      "whiteboard_style",
-      readPageDefault(configuration, "whiteboard_style"),
-    ),
-    whiteboardBackgroundColor: readSetting(
-      settings,
-      "whiteboard_background_color",
-      whiteboardBackgroundDefault(configuration),
-    ),
-    whiteboardPatternColor: readSetting(
-      settings,
-      "whiteboard_pattern_color",
-      whiteboardPatternDefault(configuration),
-    ),
-    whiteboardPatternStyle: readSetting(
-      settings,
-      "whiteboard_pattern_style",
-      readPageDefault(configuration, "whiteboard_pattern_style"),
-    ),
-    toolbarOrientation: readSetting(settings, "toolbar_orientation"),
-    magneticBorder: readSetting(settings, "magnetic_border"),
-    toolbarColor: customToolbarColor ? storedToolbarColor : themeToolbarColor(theme),
+    toolbarColor: customToolbarColor ? storedToolbarColor : themeToolbarColor(values.theme),
     customToolbarColor,
-    maxStrokeWidth: readSetting(
-      settings,
-      "max_stroke_width",
-      readPageDefault(configuration, "max_stroke_width"),
-    ),
   };
 }
 
@@ -150,42 +131,25 @@ export function whiteboardPatternDefault(configuration: StoredConfiguration): st
   return readPageDefault(configuration, "whiteboard_pattern_color");
 }
 
-// Settings changed elsewhere: only the members the overlay can change reach
-// the page; each applies only when the payload carries it.
+// Settings changed elsewhere: only the keys the overlay can change reach the
+// page (the page changes the rest itself), each when the payload carries it,
+// by its rule: a whiteboard colour or pattern that is no usable text keeps
+// the one shown; the app scale reads 0 as the smallest step.
+const REFRESHED: { readonly [K in PageSettingKey]?: RefreshRule } = {
+  app_scale: "steps",
+  theme: "replace",
+  toolbar_orientation: "replace",
+  magnetic_border: "replace",
+  whiteboard_style: "replace",
+  whiteboard_background_color: "keep",
+  whiteboard_pattern_color: "keep",
+  whiteboard_pattern_style: "keep",
+};
+const REFRESHED_KEYS = Object.keys(REFRESHED) as PageSettingKey[];
+
 export function applyRefresh(values: PageValues, received: unknown): PageValues {
   if (!isObject(received)) {
     return values;
   }
-  const payload: StoredSettings = received;
-  const has = (name: keyof StoredSettings) => Object.hasOwn(payload, name);
-  const next = { ...values };
-  if (has("app_scale")) next.appScale = nearestAppScale(payload.app_scale);
-  if (has("theme")) next.theme = readSetting(payload, "theme");
-  if (has("toolbar_orientation")) {
-    next.toolbarOrientation = readSetting(payload, "toolbar_orientation");
-  }
-  if (has("magnetic_border")) next.magneticBorder = readSetting(payload, "magnetic_border");
-  if (has("whiteboard_style")) next.whiteboardStyle = readSetting(payload, "whiteboard_style");
-  if (has("whiteboard_background_color")) {
-    next.whiteboardBackgroundColor = readSetting(
-      payload,
-      "whiteboard_background_color",
-      values.whiteboardBackgroundColor,
-    );
-  }
-  if (has("whiteboard_pattern_color")) {
-    next.whiteboardPatternColor = readSetting(
-      payload,
-      "whiteboard_pattern_color",
-      values.whiteboardPatternColor,
-    );
-  }
-  if (has("whiteboard_pattern_style")) {
-    next.whiteboardPatternStyle = readSetting(
-      payload,
-      "whiteboard_pattern_style",
-      values.whiteboardPatternStyle,
-    );
-  }
-  return next;
+  return { ...values, ...refreshedSettings(values, received, REFRESHED_KEYS, REFRESHED) };
 }

@@ -18,7 +18,7 @@ import { ToolbarSlot } from "../layers/ToolbarSlot";
 import { UpdateNotice } from "../layers/UpdateNotice";
 import { DrawingBorder, Whiteboard } from "../layers/Whiteboard";
 import { createOverlayView, type OverlayView } from "../view/overlayView";
-import { useLook, useOverlayState } from "../view/useOverlayState";
+import { LookContext, useLook, useOverlayState, useSetting } from "../view/useOverlayState";
 import { pageEnvironment } from "./environment";
 import { reportMetric } from "./startupMetrics";
 
@@ -94,10 +94,10 @@ function useWindowInput(app: OverlayController) {
   }, [app]);
 }
 
-function UpdateNoticeLayer({ app, view }: { app: OverlayController; view: OverlayView }) {
+function UpdateNoticeLayer({ app }: { app: OverlayController }) {
   const notice = useOverlayState(app.store, (s) => s.updateNotice);
-  const language = useLook(view.store, (s) => s.language);
-  const systemLocale = useLook(view.store, (s) => s.systemLocale);
+  const language = useSetting("language");
+  const systemLocale = useSetting("systemLocale");
   const t = useMemo(
     () => createTranslator(resolveLanguage(language, systemLocale)),
     [language, systemLocale],
@@ -150,50 +150,52 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
   useWindowInput(app);
 
   const theme = useLook(look, (s) => s.theme);
-  const showDrawingBorder = useLook(look, (s) => s.showDrawingBorder);
+  const showDrawingBorder = useLook(look, (s) => s.show_drawing_border);
   const showWhiteboard = useOverlayState(store, (s) => s.showWhiteboard);
-  const whiteboardStyle = useLook(look, (s) => s.whiteboardStyle);
-  const backgroundColor = useLook(look, (s) => s.whiteboardBackgroundColor);
-  const patternColor = useLook(look, (s) => s.whiteboardPatternColor);
-  const patternStyle = useLook(look, (s) => s.whiteboardPatternStyle);
+  const whiteboardStyle = useLook(look, (s) => s.whiteboard_style);
+  const backgroundColor = useLook(look, (s) => s.whiteboard_background_color);
+  const patternColor = useLook(look, (s) => s.whiteboard_pattern_color);
+  const patternStyle = useLook(look, (s) => s.whiteboard_pattern_style);
   const showDrawings = useOverlayState(store, (s) => s.showDrawings);
   const showToolbar = useOverlayState(store, (s) => s.showToolBar && !s.hiddenForScreenshot);
 
   return (
-    <div
-      id="root_wrapper"
-      className={`theme-${theme}`}
-      onMouseMove={(event) => {
-        // WebKit may report a move while the window waits to be mapped,
-        // with no pointer over it: the tool mark would show where the
-        // pointer is not.
-        if (document.visibilityState !== "hidden") {
-          app.setMouseCoordinates(pagePoint(event));
-        }
-      }}
-      onContextMenu={(event) => event.preventDefault()}
-    >
-      {showDrawingBorder && <DrawingBorder />}
-      {showWhiteboard && (
-        <Whiteboard
-          whiteboardStyle={whiteboardStyle}
-          backgroundColor={backgroundColor}
-          patternColor={patternColor}
-          patternStyle={patternStyle}
-        />
-      )}
-      {showDrawings && <RippleLayer app={app} />}
-      {showDrawings && <TextEditorLayer app={app} />}
-      <LayerBoundary name="cursor">
-        <CursorDecoration app={app} />
-      </LayerBoundary>
-      {showDrawings && <CanvasLayer app={app} />}
-      {showToolbar && (
-        <LayerBoundary name="toolbar">
-          <ToolbarSlot app={app} view={view} onRender={onToolbarRender} />
+    <LookContext.Provider value={look}>
+      <div
+        id="root_wrapper"
+        className={`theme-${theme}`}
+        onMouseMove={(event) => {
+          // WebKit may report a move while the window waits to be mapped,
+          // with no pointer over it: the tool mark would show where the
+          // pointer is not.
+          if (document.visibilityState !== "hidden") {
+            app.setMouseCoordinates(pagePoint(event));
+          }
+        }}
+        onContextMenu={(event) => event.preventDefault()}
+      >
+        {showDrawingBorder && <DrawingBorder />}
+        {showWhiteboard && (
+          <Whiteboard
+            whiteboardStyle={whiteboardStyle}
+            backgroundColor={backgroundColor}
+            patternColor={patternColor}
+            patternStyle={patternStyle}
+          />
+        )}
+        {showDrawings && <RippleLayer app={app} />}
+        {showDrawings && <TextEditorLayer app={app} />}
+        <LayerBoundary name="cursor">
+          <CursorDecoration app={app} />
         </LayerBoundary>
-      )}
-      <UpdateNoticeLayer app={app} view={view} />
-    </div>
+        {showDrawings && <CanvasLayer app={app} />}
+        {showToolbar && (
+          <LayerBoundary name="toolbar">
+            <ToolbarSlot app={app} view={view} onRender={onToolbarRender} />
+          </LayerBoundary>
+        )}
+        <UpdateNoticeLayer app={app} />
+      </div>
+    </LookContext.Provider>
   );
 }

@@ -18,6 +18,7 @@ export {
   type DrawingState,
   type LineStyle,
   type OverlayState,
+  type LookKey,
   type PageLook,
   type RainbowSettings,
   type ShapeSettings,

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useMemo } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { startLookOf, type PageLook } from "../engine";
 import { Icons } from "../layers/icons";
 import { FloatingToolbar } from "./FloatingToolbar";
 import type { ToolbarActions, ToolbarSource, ToolbarValues } from "./toolbarTypes";
@@ -23,17 +24,25 @@ function Toolbar(feed: ToolbarFeed) {
   return <FloatingToolbar source={source} />;
 }
 
-function props(over: Partial<ToolbarFeed> = {}): ToolbarFeed {
+// Look settings as a test writes them: toolbar items may leave members out.
+type LookFeed = { [K in keyof PageLook]?: unknown };
+
+function props(over: Partial<ToolbarFeed> = {}, look: LookFeed = {}): ToolbarFeed {
   return {
     position: { x: 5, y: 5 },
     setPosition: vi.fn(),
     scale: 1,
     orientation: "horizontal",
-    magneticBorder: true,
-    theme: "dark",
-    toolbarBackgroundColor: "",
-    language: "en",
-    systemLocale: "en",
+    look: {
+      ...startLookOf({}),
+      magnetic_border: true,
+      theme: "dark",
+      toolbar_background_color: "",
+      language: "en",
+      systemLocale: "en",
+      toolbar_items: {},
+      ...look,
+    } as PageLook,
     activeTool: "pen",
     activeColorIndex: 1,
     activeWidthIndex: 2,
@@ -52,7 +61,6 @@ function props(over: Partial<ToolbarFeed> = {}): ToolbarFeed {
     shapeSettings: { hasFill: false, fillOpacity: 50 },
     lineStyle: "solid",
     rainbowSettings: { speed: 1 },
-    toolbarItems: {},
     canUndo: false,
     canRedo: false,
     showWhiteboard: false,
@@ -120,7 +128,7 @@ describe("horizontal layout groups", () => {
       ["colors", "tools", "tools", "actions"],
     ],
   ])("%s", (_name, toolbarItems, groups) => {
-    render(<Toolbar {...props({ toolbarItems })} />);
+    render(<Toolbar {...props({}, { toolbar_items: toolbarItems })} />);
     const body = toolbar().querySelector(".toolbar__body")!;
     const lists = [...body.querySelectorAll(":scope > ul")].map((ul) => ul.classList[1]);
     expect(lists).toEqual(groups);
@@ -131,9 +139,10 @@ describe("horizontal layout groups", () => {
   it("shows tooltips with shortcuts and marks the active tool and colour", () => {
     render(
       <Toolbar
-        {...props({
-          toolbarItems: { tool_pen: { shortcut: "2" }, color_1: { shortcut: "CmdOrCtrl+2" } },
-        })}
+        {...props(
+          {},
+          { toolbar_items: { tool_pen: { shortcut: "2" }, color_1: { shortcut: "CmdOrCtrl+2" } } },
+        )}
       />,
     );
     const pen = screen.getByTitle("Freehand (2)");
@@ -158,19 +167,22 @@ describe("themes and look", () => {
     ["fluent-light", ["theme-fluent-light", "is-fluent", "orient-horizontal", "pos-top"]],
     ["neon", ["theme-dark", "orient-horizontal", "pos-top"]],
   ])("%s", (theme, classes) => {
-    render(<Toolbar {...props({ theme })} />);
+    render(<Toolbar {...props({}, { theme })} />);
     expect([...toolbar().classList]).toEqual(classes);
   });
 
   it("fluent themes label their tools", () => {
-    render(<Toolbar {...props({ theme: "fluent-dark" })} />);
+    render(<Toolbar {...props({}, { theme: "fluent-dark" })} />);
     expect(toolbar().querySelectorAll(".toolbar__label")).toHaveLength(10);
   });
 
   it("a custom background sets the colour variables on the toolbar; scale and place", () => {
     render(
       <Toolbar
-        {...props({ toolbarBackgroundColor: "#ffe44d", scale: 1.5, position: { x: 40, y: 60 } })}
+        {...props(
+          { scale: 1.5, position: { x: 40, y: 60 } },
+          { toolbar_background_color: "#ffe44d" },
+        )}
       />,
     );
     const style = toolbar().style;
@@ -495,7 +507,7 @@ describe("dragging", () => {
   }
 
   it("without the magnetic border, soft edges pull the toolbar to the margin", () => {
-    const p = props({ magneticBorder: false, position: { x: 200, y: 200 } });
+    const p = props({ position: { x: 200, y: 200 } }, { magnetic_border: false });
     render(<Toolbar {...p} />);
     drag([210, 210], [22, 400]);
     expect(p.setPosition).toHaveBeenLastCalledWith({ x: 5, y: 390 });
@@ -602,7 +614,7 @@ describe("dragging", () => {
     });
 
     it("a drag moves the toolbar from where it is drawn", () => {
-      const p = props({ magneticBorder: false, position: { x: 1500, y: 300 } });
+      const p = props({ position: { x: 1500, y: 300 } }, { magnetic_border: false });
       render(<Toolbar {...p} />);
       drag([1285, 310], [1185, 310]);
       expect(p.setPosition).toHaveBeenLastCalledWith({ x: 1175, y: 300 });

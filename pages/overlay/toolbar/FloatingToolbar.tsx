@@ -28,6 +28,7 @@ import {
   SourceContext,
   useActiveFigure,
   useActiveTool,
+  useSetting,
   useSystemFonts,
   useToolbarActions,
   useToolbarValue,
@@ -150,23 +151,21 @@ export function FloatingToolbar({ source, onRender }: FloatingToolbarProps) {
   );
 }
 
-const NO_ITEMS: ToolbarItems = {};
-
 function ToolbarFrame({ onRender }: { onRender?: () => void }) {
   onRender?.();
   const actions = useToolbarActions();
   const rootRef = useRef<HTMLElement | null>(null);
   const orientation = orientationOf(useToolbarValue((v) => v.orientation));
-  const theme = useToolbarValue((v) => v.theme);
+  const theme = useSetting("theme");
   const themeClass = themeClassOf(theme);
   const fluent = isFluent(themeClass);
-  const items: ToolbarItems = useToolbarValue((v) => v.toolbarItems) ?? NO_ITEMS;
-  const language = useToolbarValue((v) => v.language);
-  const systemLocale = useToolbarValue((v) => v.systemLocale);
+  const items: ToolbarItems = useSetting("toolbar_items");
+  const language = useSetting("language");
+  const systemLocale = useSetting("systemLocale");
   const scale = useToolbarValue((v) => v.scale);
-  const magneticBorder = useToolbarValue((v) => v.magneticBorder) ?? true;
+  const magneticBorder = useSetting("magnetic_border");
   const isDrawing = useToolbarValue((v) => v.isDrawing);
-  const toolbarBackgroundColor = useToolbarValue((v) => v.toolbarBackgroundColor);
+  const toolbarBackgroundColor = useSetting("toolbar_background_color");
   const isTextSelected = useToolbarValue((v) => v.isTextSelected);
   const storedPosition = useToolbarValue((v) => v.position);
   const customWidth = useToolbarValue((v) => v.customWidth);

@@ -2,7 +2,7 @@
 // from the source FloatingToolbar is given, and re-renders when one of them
 // changes, not when the rest of the page does.
 import { createContext, useContext, useSyncExternalStore } from "react";
-import { DEFAULT_COLORS } from "../engine";
+import { DEFAULT_COLORS, type LookKey, type PageLook } from "../engine";
 import type { ToolbarIconSet } from "./toolbarIcons";
 import type {
   ArrowSettings,
@@ -28,6 +28,11 @@ function useSource(): ToolbarSource {
 export function useToolbarValue<T>(select: (values: ToolbarValues) => T): T {
   const source = useSource();
   return useSyncExternalStore(source.subscribe, () => select(source.values()));
+}
+
+// One look setting by its key, typed by the schema.
+export function useSetting<K extends LookKey | "systemLocale">(key: K): PageLook[K] {
+  return useToolbarValue((v) => v.look[key]);
 }
 
 export const useToolbarActions = (): ToolbarActions => useSource().actions;

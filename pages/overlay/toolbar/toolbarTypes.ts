@@ -10,6 +10,7 @@ import type {
   LineStyle,
   RainbowSettings,
   ShapeSettings,
+  PageLook,
   Palette,
   TextSettings,
 } from "../engine";
@@ -37,11 +38,9 @@ export interface ToolbarValues {
   position: Point;
   scale: number;
   orientation?: string;
-  magneticBorder?: boolean;
-  theme: string;
-  toolbarBackgroundColor?: string;
-  language: string;
-  systemLocale: string;
+  // How the page looks (theme, language, items, colours…), by settings key;
+  // read with useSetting.
+  look: PageLook;
   activeTool: string;
   activeColorIndex: number;
   activeWidthIndex: number;
@@ -55,7 +54,6 @@ export interface ToolbarValues {
   shapeSettings?: ShapeSettings;
   lineStyle?: string;
   rainbowSettings?: RainbowSettings;
-  toolbarItems?: Readonly<Record<string, unknown>>;
   canUndo?: boolean;
   canRedo?: boolean;
   showWhiteboard?: boolean;

@@ -2,7 +2,14 @@
 // from the native schema (settings.gen.ts); this module applies the rules.
 // Both pages read settings only through here, so a misspelt key or a value
 // used as the wrong type does not compile.
-import { LANGUAGE_CODES, TOOL_IDS, type PageDefaultKey } from "../bridge/contract.gen";
+import {
+  LANGUAGE_CODES,
+  SETTING_SETTERS,
+  TOOL_IDS,
+  type ElectronApi,
+  type PageDefaultKey,
+  type StoredKey,
+} from "../bridge/contract.gen";
 import {
   APP_SCALE,
   MAX_STROKE_WIDTH,
@@ -13,8 +20,8 @@ import {
 } from "./settings.gen";
 
 export * from "./settings.gen";
-export { PAGE_DEFAULT_KEYS, SETTINGS_KEYS } from "../bridge/contract.gen";
-export type { PageDefaultKey, SettingsKey } from "../bridge/contract.gen";
+export { PAGE_DEFAULT_KEYS, SETTING_SETTERS, SETTINGS_KEYS } from "../bridge/contract.gen";
+export type { PageDefaultKey, SettingsKey, StoredKey } from "../bridge/contract.gen";
 
 type Key = keyof Settings;
 
@@ -157,4 +164,87 @@ export function readPageDefault<K extends PageDefaultKey>(
 // Whether the object carries the key at all, whatever its value.
 export function hasSetting(settings: StoredSettings, key: keyof StoredSettings): boolean {
   return Object.hasOwn(settings, key);
+}
+
+// A key's values read one by one: each key of `keys` through its rule, a
+// missing or unusable value reading as the key's fallback or, where a page
+// reads it differently, as its entry in `otherwise`.
+export function readSettings<K extends Key>(
+  settings: StoredSettings,
+  keys: readonly K[],
+  otherwise: { readonly [P in K]?: Settings[P] } = {},
+): Pick<Settings, K> {
+  const values = {} as Pick<Settings, K>;
+  for (const key of keys) {
+    values[key] = Object.hasOwn(otherwise, key)
+      ? readSetting(settings, key, otherwise[key])
+      : readSetting(settings, key);
+  }
+  return values;
+}
+
+// How a refresh payload changes a value a page holds:
+// - "replace": a present value is read through the key's rule, an unusable
+//   one as the key's fallback;
+// - "keep": likewise, but an unusable value keeps the current value;
+// - "nonEmpty": only a present value other than "", false, 0 and null is
+//   read, as with "replace";
+// - "nonNull": only a present value other than null is read, as "replace";
+// - "steps": the nearest app-scale step, 0 reading as the smallest (unlike a
+//   start, which reads 0 as the usual size).
+// A key the payload does not carry always keeps its value.
+export type RefreshRule = "replace" | "keep" | "nonEmpty" | "nonNull" | "steps";
+
+function isEmptyValue(value: unknown): boolean {
+  return value === "" || value === false || value === 0 || value === null;
+}
+
+// The changes a refresh payload makes to `current`: every key of `keys` the
+// payload carries, by its rule in `rules` ("replace" when it has none).
+export function refreshedSettings<K extends Key>(
+  current: Pick<Settings, K>,
+  payload: StoredSettings,
+  keys: readonly K[],
+  rules: { readonly [P in K]?: RefreshRule } = {},
+): Partial<Pick<Settings, K>> {
+  const next: Partial<Pick<Settings, K>> = {};
+  for (const key of keys) {
+    if (!hasSetting(payload, key)) {
+      continue;
+    }
+    const value = payload[key];
+    switch (rules[key] ?? "replace") {
+      case "replace":
+        next[key] = readSetting(payload, key);
+        break;
+      case "keep":
+        next[key] = readSetting(payload, key, current[key]);
+        break;
+      case "nonEmpty":
+        if (!isEmptyValue(value)) next[key] = readSetting(payload, key);
+        break;
+      case "nonNull":
+        if (value !== null) next[key] = readSetting(payload, key);
+        break;
+      case "steps":
+        next[key] = nearestAppScale(value) as Settings[K];
+        break;
+    }
+  }
+  return next;
+}
+
+// What a key's setter sends: the argument of its facade member.
+export type StoredValue<K extends StoredKey> = Parameters<
+  ElectronApi[(typeof SETTING_SETTERS)[K]]
+>[0];
+
+// Stores one key through the facade member of the command that stores it.
+export function storeSetting<K extends StoredKey>(
+  api: ElectronApi,
+  key: K,
+  value: StoredValue<K>,
+): Promise<unknown> {
+  const send = api[SETTING_SETTERS[key]] as unknown as (value: StoredValue<K>) => Promise<unknown>;
+  return send.call(api, value);
 }

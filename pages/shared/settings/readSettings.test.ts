@@ -4,7 +4,11 @@ import {
   APP_SCALE_STEPS,
   readPageDefault,
   readSetting,
+  readSettings,
+  refreshedSettings,
+  SETTING_SETTERS,
   SETTINGS_KEYS,
+  storeSetting,
   SETTINGS_RULES,
   type SettingsKey,
   type StoredSettings,
@@ -74,5 +78,66 @@ describe("reading a key through its rule", () => {
     expect([APP_SCALE_STEPS[0], APP_SCALE_STEPS.at(-1), APP_SCALE_STEPS.length]).toEqual([
       50, 200, 31,
     ]);
+  });
+});
+
+describe("reading and refreshing keys one by one", () => {
+  it("reads each key through its rule or the page's own fallback", () => {
+    expect(
+      readSettings({ theme: 5, magnetic_border: false }, ["theme", "magnetic_border", "language"], {
+        language: "en",
+      }),
+    ).toEqual({ theme: "dark", magnetic_border: false, language: "en" });
+  });
+
+  const current = { app_scale: 120, theme: "light", whiteboard_style: "chalkboard" } as const;
+  const keys = ["app_scale", "theme", "whiteboard_style"] as const;
+  it.each<[string, StoredSettings, Parameters<typeof refreshedSettings>[3], object]>([
+    ["a key the payload lacks is left alone", {}, {}, {}],
+    ["replace reads an unusable value as the fallback", { theme: 5 }, {}, { theme: "dark" }],
+    [
+      "keep keeps the value for an unusable one",
+      { theme: 5 },
+      { theme: "keep" },
+      { theme: "light" },
+    ],
+    ["keep takes a usable one", { theme: "dark" }, { theme: "keep" }, { theme: "dark" }],
+    ["nonEmpty leaves an empty text out", { theme: "" }, { theme: "nonEmpty" }, {}],
+    ["nonEmpty leaves false out", { theme: false }, { theme: "nonEmpty" }, {}],
+    ["nonEmpty reads any other", { theme: 5 }, { theme: "nonEmpty" }, { theme: "dark" }],
+    ["nonNull leaves null out", { whiteboard_style: null }, { whiteboard_style: "nonNull" }, {}],
+    [
+      "steps reads 0 as the smallest step",
+      { app_scale: 0 },
+      { app_scale: "steps" },
+      { app_scale: 50 },
+    ],
+    ["a start reads 0 as the usual size", { app_scale: 0 }, {}, { app_scale: 100 }],
+  ])("%s", (_name, payload, rules, expected) => {
+    expect(refreshedSettings(current, payload, keys, rules)).toEqual(expected);
+  });
+});
+
+describe("storing a key", () => {
+  it("sends it through the facade member of the command that stores it", async () => {
+    const sent: unknown[] = [];
+    const api = {
+      setMagneticBorder(value: boolean) {
+        sent.push(["setMagneticBorder", value, this === api]);
+        return Promise.resolve(null);
+      },
+    };
+    await storeSetting(
+      api as unknown as Parameters<typeof storeSetting>[0],
+      "magnetic_border",
+      false,
+    );
+    expect(sent).toEqual([["setMagneticBorder", false, true]]);
+  });
+
+  it("names a settings key for every setter", () => {
+    for (const key of Object.keys(SETTING_SETTERS)) {
+      expect(SETTINGS_KEYS).toContain(key);
+    }
   });
 });

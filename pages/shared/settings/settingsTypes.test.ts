@@ -7,12 +7,14 @@ import { describe, expect, expectTypeOf, it } from "vitest";
 import {
   readPageDefault,
   readSetting,
+  storeSetting,
   SETTINGS_DEFAULTS,
   type KeyBindingKey,
   type StoredConfiguration,
   type StoredSettings,
   type Theme,
 } from ".";
+import type { ElectronApi } from "../bridge/contract.gen";
 
 describe("the settings binding's types", () => {
   it("refuses misspelt keys and values used as the wrong type", () => {
@@ -33,6 +35,16 @@ describe("the settings binding's types", () => {
       readSetting(stored, "magnetic_border", "yes");
       return [typo, scale, dark];
     };
+    const stores = (api: ElectronApi) => {
+      // @ts-expect-error: there is no key "magnetic_bordr"
+      void storeSetting(api, "magnetic_bordr", true);
+      // @ts-expect-error: no command stores the maximum stroke width alone
+      void storeSetting(api, "max_stroke_width", 100);
+      // @ts-expect-error: the magnetic border's setter sends a flag
+      void storeSetting(api, "magnetic_border", "yes");
+      void storeSetting(api, "toolbar_background_color", null);
+    };
+    expect(stores).toBeTypeOf("function");
     expect(misuses).toBeTypeOf("function");
   });
 

@@ -1,6 +1,7 @@
 // The drawing store's state, in three groups: what is drawn, what the user has
 // chosen for the next figure, and the view settings the engine acts on.
 import { TOOL_IDS } from "../../../shared/bridge/contract.gen";
+import { SETTINGS_KEYS, type Settings, type SettingsKey } from "../../../shared/settings";
 import type {
   ArrowHeadType,
   EraserTrail,
@@ -126,22 +127,42 @@ export interface ViewState {
   updateNotice: UpdateNotice | null;
 }
 
-// How the page looks: settings nothing in the engine reads. They live in the
-// overlay's view store above the engine; the engine only reads them from the
-// settings (startLookOf, refreshedLook).
-export interface PageLook {
-  showDrawingBorder: boolean;
-  theme: string;
-  language: string;
-  systemLocale: string;
-  toolbarItems: Record<string, unknown>;
-  whiteboardStyle: string;
-  whiteboardBackgroundColor: string;
-  whiteboardPatternColor: string;
-  whiteboardPatternStyle: string;
-  toolbarBackgroundColor: string;
-  magneticBorder: boolean;
-}
+// The settings keys the drawing store holds (in its choices and view
+// settings above, under names of its own); it reads them at start and on a
+// refresh itself.
+export const ENGINE_SETTINGS_KEYS = Object.freeze([
+  "show_tool_bar",
+  "show_whiteboard",
+  "show_drawings",
+  "tool_bar_x",
+  "tool_bar_y",
+  "tool_bar_active_tool",
+  "tool_bar_active_color_index",
+  "tool_bar_active_weight_index",
+  "tool_bar_custom_width",
+  "tool_bar_default_figure",
+  "toolbar_orientation",
+  "app_scale",
+  "key_binding_toggle_toolbar_orientation",
+  "custom_colors",
+  "max_stroke_width",
+] as const satisfies readonly SettingsKey[]);
+export type EngineSettingsKey = (typeof ENGINE_SETTINGS_KEYS)[number];
+
+// Every other key is how the page looks (theme, language, the toolbar's and
+// whiteboard's looks, the drawing border…): nothing in the engine reads these.
+export type LookKey = Exclude<SettingsKey, EngineSettingsKey>;
+export const LOOK_KEYS: readonly LookKey[] = Object.freeze(
+  SETTINGS_KEYS.filter(
+    (key): key is LookKey => !(ENGINE_SETTINGS_KEYS as readonly string[]).includes(key),
+  ),
+);
+
+// How the page looks: the look keys, typed by the schema, and the system's
+// locale the settings view adds. They live in the overlay's view store above
+// the engine; the engine only reads them from the settings (startLookOf,
+// refreshedLook).
+export type PageLook = Pick<Settings, LookKey> & { systemLocale: string };
 
 export type OverlayState = DrawingState & ChoiceState & ViewState;
 

@@ -95,8 +95,15 @@ describe("the start settings", () => {
       { max_stroke_width: 500, tool_bar_custom_width: 300 },
       { maxStrokeWidth: 200, customWidth: 200 },
     ],
-    [{ magnetic_border: null }, { magneticBorder: true }],
-    [{ magnetic_border: false }, { magneticBorder: false }],
+    // Missing counts as hidden for the toolbar and the drawing border,
+    // though a new file shows both.
+    [{}, { showToolBar: false, show_drawing_border: false }],
+    [
+      { show_tool_bar: true, show_drawing_border: true },
+      { showToolBar: true, show_drawing_border: true },
+    ],
+    [{ magnetic_border: null }, { magnetic_border: true }],
+    [{ magnetic_border: false }, { magnetic_border: false }],
     [{ language: "xx" }, { language: "auto" }],
     [{ language: "ko" }, { language: "ko" }],
   ])("%j gives %j", (settings, expected) => {
@@ -152,7 +159,7 @@ describe("a refresh", () => {
     [
       "empty look texts are ignored",
       { whiteboard_style: "", theme: "" },
-      { whiteboardStyle: "standard", theme: "dark" },
+      { whiteboard_style: "standard", theme: "dark" },
     ],
     [
       "orientation null reads horizontal",
@@ -162,6 +169,7 @@ describe("a refresh", () => {
     ["theme fluent reads fluent-dark", { theme: "fluent" }, { theme: "fluent-dark" }],
     ["a missing y keeps the current one", { tool_bar_x: 7 }, { position: { x: 7, y: 60 } }],
     ["a bad scale reads 100", { app_scale: "big" }, { appScale: 100 }],
+    ["a scale of 0 reads the smallest step", { app_scale: 0 }, { appScale: 50 }],
     [
       "flags are taken as they are",
       { show_drawings: false, show_whiteboard: true },
@@ -170,6 +178,50 @@ describe("a refresh", () => {
   ])("%s", (_name, payload, expected) => {
     const page = { ...startPage(settings), ...refreshedState(start(), payload) };
     expect({ ...page, ...refreshedLook(startLookOf(settings), payload) }).toMatchObject(expected);
+  });
+
+  // Each look key's refresh rule, from a look whose values all differ from
+  // the fallbacks: what a present value does, the unusable ones included.
+  describe("of the look", () => {
+    const look = startLookOf({
+      show_drawing_border: false,
+      whiteboard_style: "chalkboard",
+      whiteboard_background_color: "#111111",
+      theme: "light",
+      language: "ko",
+      toolbar_items: { tool_pen: { enabled: false, shortcut: "2" } },
+      toolbar_background_color: "#abcdef",
+      magnetic_border: false,
+      systemLocale: "de",
+    });
+    it.each([
+      ["a drawing-border flag", { show_drawing_border: true }, { show_drawing_border: true }],
+      ["an unusable drawing-border flag keeps it", { show_drawing_border: "no" }, {}],
+      ["a whiteboard style", { whiteboard_style: "standard" }, { whiteboard_style: "standard" }],
+      ["an empty whiteboard style keeps it", { whiteboard_style: "" }, {}],
+      ["a whiteboard colour of no text keeps it", { whiteboard_background_color: 5 }, {}],
+      ["an empty theme is left out", { theme: "" }, null],
+      ["a theme of no text reads dark", { theme: 5 }, { theme: "dark" }],
+      ["a null language is left out", { language: null }, null],
+      ["an unknown language reads auto", { language: "xx" }, { language: "auto" }],
+      ["null toolbar items are left out", { toolbar_items: null }, null],
+      ["toolbar items of no object read none", { toolbar_items: 3 }, { toolbar_items: {} }],
+      [
+        "a null toolbar colour reads none",
+        { toolbar_background_color: null },
+        { toolbar_background_color: "" },
+      ],
+      ["a null magnetic border reads true", { magnetic_border: null }, { magnetic_border: true }],
+      ["an empty system locale is left out", { systemLocale: "" }, null],
+      ["a system locale", { systemLocale: "fr" }, { systemLocale: "fr" }],
+    ])("%s", (_name, payload, expected) => {
+      const patch = refreshedLook(look, payload);
+      if (expected === null) {
+        expect(patch).toEqual({});
+      } else {
+        expect({ ...look, ...patch }).toEqual({ ...look, ...expected });
+      }
+    });
   });
 
   it("never changes the page's own choices nor the toolbar's visibility", () => {

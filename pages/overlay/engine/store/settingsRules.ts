@@ -1,15 +1,26 @@
 // How the overlay reads settings: the start settings, a refresh payload, and
 // the number rules (scale steps, stroke widths) that both share.
 import { paletteOf, WIDTH_TABLE, type Palette } from "./engineApi";
-import type { ChoiceState, OverlayState, PageLook, ViewState } from "./overlayState";
+import {
+  LOOK_KEYS,
+  type ChoiceState,
+  type EngineSettingsKey,
+  type LookKey,
+  type OverlayState,
+  type PageLook,
+  type ViewState,
+} from "./overlayState";
 import type { Tool } from "./overlayState";
 import {
   asNumber,
   hasSetting,
-  nearestAppScale,
   readSetting,
+  readSettings,
+  refreshedSettings,
   SETTINGS_RULES,
   TOOLBAR_ORIENTATIONS,
+  type RefreshRule,
+  type Settings,
   type StoredSettings,
 } from "../../../shared/settings";
 
@@ -100,21 +111,31 @@ export function startViewOf(settings: SettingsObject): ViewState {
   };
 }
 
+// Where the look reads a missing or unusable value otherwise than the
+// schema: the drawing border counts as hidden, though a new file shows it.
+const LOOK_START_OTHERWISE = { show_drawing_border: false } as const;
+
 export function startLookOf(settings: SettingsObject): PageLook {
   return {
-    showDrawingBorder: readSetting(settings, "show_drawing_border", false),
-    theme: readSetting(settings, "theme"),
-    language: readSetting(settings, "language"),
+    ...readSettings(settings, LOOK_KEYS, LOOK_START_OTHERWISE),
     systemLocale: textOr(settings.systemLocale, "en"),
-    toolbarItems: readSetting(settings, "toolbar_items"),
-    whiteboardStyle: readSetting(settings, "whiteboard_style"),
-    whiteboardBackgroundColor: readSetting(settings, "whiteboard_background_color"),
-    whiteboardPatternColor: readSetting(settings, "whiteboard_pattern_color"),
-    whiteboardPatternStyle: readSetting(settings, "whiteboard_pattern_style"),
-    toolbarBackgroundColor: readSetting(settings, "toolbar_background_color"),
-    magneticBorder: readSetting(settings, "magnetic_border"),
   };
 }
+
+// How a refresh changes each look key; a key not named here takes a present
+// value through its rule ("replace"). An empty theme, language or whiteboard
+// text leaves the current one; an unusable drawing-border flag or whiteboard
+// text keeps the current value; null toolbar items leave them as they are.
+const LOOK_REFRESH: { readonly [K in LookKey]?: RefreshRule } = {
+  show_drawing_border: "keep",
+  whiteboard_style: "keep",
+  whiteboard_background_color: "keep",
+  whiteboard_pattern_color: "keep",
+  whiteboard_pattern_style: "keep",
+  theme: "nonEmpty",
+  language: "nonEmpty",
+  toolbar_items: "nonNull",
+};
 
 // Present with a value that is not empty, false, 0 or null.
 function nonEmpty(payload: SettingsObject, key: keyof SettingsObject): boolean {
@@ -124,8 +145,41 @@ function nonEmpty(payload: SettingsObject, key: keyof SettingsObject): boolean {
   );
 }
 
-// A refresh changes the look and the stored numbers, never the page's own
-// choices (tool, colour, width, figure tool, toolbar visibility). A settings
+// How a refresh changes the keys the drawing store holds; a key not named
+// here is never refreshed: the page's own choices (tool, colour, width,
+// figure tool) and the toolbar's visibility stay as the page has them. The
+// custom width and the maximum stroke width follow their own rules below.
+const ENGINE_REFRESH = {
+  show_whiteboard: "keep",
+  show_drawings: "keep",
+  tool_bar_x: "keep",
+  tool_bar_y: "keep",
+  toolbar_orientation: "replace",
+  key_binding_toggle_toolbar_orientation: "replace",
+  // An object replaces every custom colour, anything else brings back the
+  // built-in colours.
+  custom_colors: "replace",
+  // Unlike the start settings, a refresh reads 0 as the smallest step.
+  app_scale: "steps",
+} as const satisfies { readonly [K in EngineSettingsKey]?: RefreshRule };
+type RefreshedKey = keyof typeof ENGINE_REFRESH;
+const ENGINE_REFRESH_KEYS = Object.keys(ENGINE_REFRESH) as RefreshedKey[];
+
+// The drawing store's values under their settings keys.
+function engineSettingsOf(state: OverlayState): Pick<Settings, RefreshedKey> {
+  return {
+    show_whiteboard: state.showWhiteboard,
+    show_drawings: state.showDrawings,
+    tool_bar_x: state.position.x,
+    tool_bar_y: state.position.y,
+    toolbar_orientation: state.orientation,
+    key_binding_toggle_toolbar_orientation: state.toggleOrientationBinding,
+    custom_colors: state.customColors,
+    app_scale: state.appScale,
+  };
+}
+
+// A refresh changes the view settings and the stored numbers. A settings
 // view carries `systemLocale`; the stored-settings payloads of the resets do
 // not, and leave the maximum stroke width alone.
 export function refreshedState(
@@ -133,45 +187,37 @@ export function refreshedState(
   payload: SettingsObject,
 ): Partial<OverlayState> {
   const next: Partial<OverlayState> = {};
-  const present = (key: keyof SettingsObject) => hasSetting(payload, key);
   let maxStrokeWidth = state.maxStrokeWidth;
-  if (present("systemLocale")) {
+  if (hasSetting(payload, "systemLocale")) {
     maxStrokeWidth = readSetting(payload, "max_stroke_width");
     next.maxStrokeWidth = maxStrokeWidth;
     next.customWidth = clampStrokeWidth(state.customWidth, maxStrokeWidth);
   }
-  const flags = [
-    ["show_whiteboard", "showWhiteboard"],
-    ["show_drawings", "showDrawings"],
-  ] as const;
-  for (const [key, member] of flags) {
-    if (present(key)) {
-      next[member] = readSetting(payload, key, state[member]);
-    }
+  const read = refreshedSettings(
+    engineSettingsOf(state),
+    payload,
+    ENGINE_REFRESH_KEYS,
+    ENGINE_REFRESH,
+  );
+  if (read.show_whiteboard !== undefined) next.showWhiteboard = read.show_whiteboard;
+  if (read.show_drawings !== undefined) next.showDrawings = read.show_drawings;
+  if (read.toolbar_orientation !== undefined) next.orientation = read.toolbar_orientation;
+  if (read.key_binding_toggle_toolbar_orientation !== undefined) {
+    next.toggleOrientationBinding = read.key_binding_toggle_toolbar_orientation;
   }
-  if (present("toolbar_orientation")) {
-    next.orientation = readSetting(payload, "toolbar_orientation");
-  }
-  if (present("key_binding_toggle_toolbar_orientation")) {
-    next.toggleOrientationBinding = readSetting(payload, "key_binding_toggle_toolbar_orientation");
-  }
-  // An object replaces every custom colour, anything else brings back the
-  // built-in colours.
-  if (present("custom_colors")) {
-    next.customColors = customColorsOf(readSetting(payload, "custom_colors"));
+  if (read.custom_colors !== undefined) {
+    next.customColors = customColorsOf(read.custom_colors);
     next.palette = paletteOf(next.customColors);
   }
-  if (present("app_scale")) {
-    // Unlike the start settings, a refresh reads 0 as the smallest step.
-    next.appScale = nearestAppScale(payload.app_scale);
-  }
-  if (present("tool_bar_x") || present("tool_bar_y")) {
+  if (read.app_scale !== undefined) next.appScale = read.app_scale;
+  // Either number makes a new position.
+  if (read.tool_bar_x !== undefined || read.tool_bar_y !== undefined) {
     next.position = {
-      x: readSetting(payload, "tool_bar_x", state.position.x),
-      y: readSetting(payload, "tool_bar_y", state.position.y),
+      x: read.tool_bar_x ?? state.position.x,
+      y: read.tool_bar_y ?? state.position.y,
     };
   }
-  if (present("tool_bar_custom_width")) {
+  if (hasSetting(payload, "tool_bar_custom_width")) {
     next.customWidth = clampStrokeWidth(payload.tool_bar_custom_width, maxStrokeWidth);
   }
   return next;
@@ -179,39 +225,9 @@ export function refreshedState(
 
 // The look side of a refresh, by the same rules.
 export function refreshedLook(look: PageLook, payload: SettingsObject): Partial<PageLook> {
-  const next: Partial<PageLook> = {};
-  const present = (key: keyof SettingsObject) => hasSetting(payload, key);
-  if (present("show_drawing_border")) {
-    next.showDrawingBorder = readSetting(payload, "show_drawing_border", look.showDrawingBorder);
-  }
-  const looks = [
-    ["whiteboard_style", "whiteboardStyle"],
-    ["whiteboard_background_color", "whiteboardBackgroundColor"],
-    ["whiteboard_pattern_color", "whiteboardPatternColor"],
-    ["whiteboard_pattern_style", "whiteboardPatternStyle"],
-  ] as const;
-  for (const [key, member] of looks) {
-    if (nonEmpty(payload, key)) {
-      next[member] = readSetting(payload, key, look[member]);
-    }
-  }
-  if (present("toolbar_background_color")) {
-    next.toolbarBackgroundColor = readSetting(payload, "toolbar_background_color");
-  }
-  if (present("magnetic_border")) {
-    next.magneticBorder = readSetting(payload, "magnetic_border");
-  }
-  if (nonEmpty(payload, "theme")) {
-    next.theme = readSetting(payload, "theme");
-  }
-  if (nonEmpty(payload, "language")) {
-    next.language = readSetting(payload, "language");
-  }
+  const next: Partial<PageLook> = refreshedSettings(look, payload, LOOK_KEYS, LOOK_REFRESH);
   if (nonEmpty(payload, "systemLocale")) {
     next.systemLocale = textOr(payload.systemLocale, look.systemLocale);
-  }
-  if (present("toolbar_items") && payload.toolbar_items !== null) {
-    next.toolbarItems = readSetting(payload, "toolbar_items");
   }
   return next;
 }
