@@ -251,6 +251,15 @@ std::string contract_module() {
   write_list(out, "TOOLBAR_ITEM_KEYS", kToolbarItemDefaults,
              [](const ToolbarItemDefault& item) { return item.key; });
   out << "export type ToolbarItemKey = (typeof TOOLBAR_ITEM_KEYS)[number];\n\n";
+  out << "// The digit key that chooses each tool that has one, in toolbar order: the\n"
+         "// shortcut of its default toolbar entry.\n"
+         "export const TOOL_DIGIT_KEYS: readonly (readonly [string, ToolId])[] = Object.freeze([\n";
+  for (const ToolbarItemDefault& item : kToolbarItemDefaults) {
+    if (!is_tool_item(item) || item.shortcut.empty()) continue;
+    out << "  Object.freeze([" << quoted(item.shortcut) << ", "
+        << quoted(item.key.substr(kToolItemPrefix.size())) << "] as const),\n";
+  }
+  out << "]);\n\n";
 
   out << "// The answers with names of their own, written from the answer shapes.\n";
   for (const AnswerShape& shape : kAnswerShapes) {

@@ -82,15 +82,6 @@ constexpr std::string_view kPageDefaultRows[] = {
     "max_stroke_width",
 };
 
-constexpr ToolbarItemDefault kToolbarItemRows[] = {
-    {"tool_select", "1"},  {"tool_pen", "2"},     {"tool_highlighter", "3"},
-    {"tool_line", "4"},    {"tool_arrow", "5"},   {"tool_rectangle", "6"},
-    {"tool_oval", "7"},    {"tool_text", "8"},    {"tool_laser", "9"},
-    {"tool_eraser", "0"},  {"color_0", "Ctrl+1"}, {"color_1", "Ctrl+2"},
-    {"color_2", "Ctrl+3"}, {"color_3", "Ctrl+4"}, {"color_4", "Ctrl+5"},
-    {"color_5", "Ctrl+6"}, {"color_6", "Ctrl+7"}, {"stroke_slider", ""},
-};
-
 // The rows the view shows in page form are the key bindings.
 constexpr std::size_t kBindingCount = static_cast<std::size_t>(std::ranges::count_if(
     kSchemaRows, [](const SettingKey& key) { return key.view == V::PageBinding; }));
@@ -108,7 +99,6 @@ constexpr auto kBindingRows = [] {
 const std::span<const SettingKey> kSettingsSchema{kSchemaRows};
 const std::span<const std::string_view> kKeyBindings{kBindingRows};
 const std::span<const std::string_view> kPageDefaultOrder{kPageDefaultRows};
-const std::span<const ToolbarItemDefault> kToolbarItemDefaults{kToolbarItemRows};
 
 const SettingKey* find_setting_key(std::string_view name) {
   for (const SettingKey& key : kSettingsSchema) {

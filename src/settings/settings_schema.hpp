@@ -4,7 +4,9 @@
 // is listed twice by hand.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -74,14 +76,6 @@ extern const std::span<const std::string_view> kKeyBindings;
 // The order of the `_default` members that get_configuration adds.
 extern const std::span<const std::string_view> kPageDefaultOrder;
 
-struct ToolbarItemDefault {
-  std::string_view key;
-  std::string_view shortcut;
-};
-
-// The default toolbar entries (all enabled).
-extern const std::span<const ToolbarItemDefault> kToolbarItemDefaults;
-
 // The interface languages, in the order the pages, their translations and
 // the tray list them; the first is the fallback.
 inline constexpr auto kLanguageCodes =
@@ -127,10 +121,73 @@ struct ThemeAlias {
 };
 inline constexpr auto kThemeAliases = std::to_array<ThemeAlias>({{"fluent", "fluent-dark"}});
 
-// The overlay's tools, in toolbar order.
-inline constexpr auto kToolIds =
-    std::to_array<std::string_view>({"select", "pen", "highlighter", "line", "arrow", "rectangle",
-                                     "oval", "text", "laser", "eraser"});
+struct ToolbarItemDefault {
+  std::string_view key;
+  std::string_view shortcut;
+};
+
+// A tool's toolbar entry is its id after this prefix.
+inline constexpr std::string_view kToolItemPrefix = "tool_";
+
+// The default toolbar entries (all enabled), in toolbar order. The tool
+// entries are the overlay's tools: their ids are read from here. A tool's
+// shortcut is the digit key that chooses it in the overlay (the pages' digit
+// keys are generated from these rows), or "" for a tool without one.
+inline constexpr auto kToolbarItemRows = std::to_array<ToolbarItemDefault>({
+    {"tool_select", "1"},
+    {"tool_pen", "2"},
+    {"tool_highlighter", "3"},
+    {"tool_line", "4"},
+    {"tool_arrow", "5"},
+    {"tool_rectangle", "6"},
+    {"tool_oval", "7"},
+    {"tool_text", "8"},
+    {"tool_laser", "9"},
+    {"tool_eraser", "0"},
+    {"color_0", "Ctrl+1"},
+    {"color_1", "Ctrl+2"},
+    {"color_2", "Ctrl+3"},
+    {"color_3", "Ctrl+4"},
+    {"color_4", "Ctrl+5"},
+    {"color_5", "Ctrl+6"},
+    {"color_6", "Ctrl+7"},
+    {"stroke_slider", ""},
+});
+inline constexpr std::span<const ToolbarItemDefault> kToolbarItemDefaults{kToolbarItemRows};
+
+constexpr bool is_tool_item(const ToolbarItemDefault& item) {
+  return item.key.starts_with(kToolItemPrefix);
+}
+
+// The overlay's tools, in toolbar order: the valid `tool_bar_active_tool`
+// values.
+inline constexpr auto kToolIds = [] {
+  constexpr auto count =
+      static_cast<std::size_t>(std::ranges::count_if(kToolbarItemRows, is_tool_item));
+  std::array<std::string_view, count> ids{};
+  std::size_t next = 0;
+  for (const ToolbarItemDefault& item : kToolbarItemRows) {
+    if (is_tool_item(item)) ids[next++] = item.key.substr(kToolItemPrefix.size());
+  }
+  return ids;
+}();
+
+// Whether every tool's shortcut is one digit key or none, and no digit
+// chooses two tools: the overlay's keyboard acts on these texts.
+constexpr bool tool_digit_keys_are_distinct_digits() {
+  std::array<bool, 10> used{};
+  for (const ToolbarItemDefault& item : kToolbarItemRows) {
+    if (!is_tool_item(item) || item.shortcut.empty()) continue;
+    const char digit = item.shortcut.front();
+    if (item.shortcut.size() != 1 || digit < '0' || digit > '9') return false;
+    const auto index = static_cast<std::size_t>(digit - '0');
+    if (used[index]) return false;
+    used[index] = true;
+  }
+  return true;
+}
+static_assert(tool_digit_keys_are_distinct_digits(),
+              "a tool's toolbar shortcut is one digit key, used by no other tool, or none");
 
 // The schema row of `name`, or none for a key without a default.
 const SettingKey* find_setting_key(std::string_view name);

@@ -13,10 +13,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -439,8 +441,15 @@ TEST(SettingsCrash, AWriterKilledMidSaveLeavesAParseableFile) {
   TempFolder folder;
   auto path = folder / "settings.json";
   std::string env_entry = std::string(kSaveLoopEnv) + "=" + path.string();
+  // The child runs its one test whichever shard this run is: a shard
+  // setting passed on would leave it nothing to run.
   std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (char** e = environ; *e; ++e) {
+    std::string_view entry(*e);
+    if (!entry.starts_with("GTEST_SHARD_INDEX=") && !entry.starts_with("GTEST_TOTAL_SHARDS=") &&
+        !entry.starts_with("GTEST_SHARD_STATUS_FILE="))
+      env.push_back(*e);
+  }
   env.push_back(env_entry.data());
   env.push_back(nullptr);
   std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -450,8 +459,21 @@ TEST(SettingsCrash, AWriterKilledMidSaveLeavesAParseableFile) {
   for (int round = 0; round < 12; ++round) {
     pid_t child = 0;
     ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
-    // Wait for the first complete save, then let the loop run a little.
-    while (!fs::exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Wait for the first complete save (bounded, and only while the child
+    // lives), then let the loop run a little.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    pid_t ended = 0;
+    while (!fs::exists(path) && (ended = ::waitpid(child, nullptr, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!fs::exists(path)) {
+      if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+      }
+      FAIL() << "round " << round << ": the save loop wrote no file";
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
     ::kill(child, SIGKILL);
     int status = 0;

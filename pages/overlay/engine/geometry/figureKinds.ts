@@ -1,30 +1,29 @@
 // One row per kind of figure: a kind without its hit test, handles, resizing
-// or the size Shift+wheel changes does not compile.
+// or the size Shift+wheel changes does not compile. The shapes' rows are kept
+// beside their geometry.
 import { freehandGeometry } from "./kindFreehand";
 import { textGeometry } from "./kindText";
-import { arrowGeometry, lineGeometry, ovalGeometry, rectangleGeometry } from "./kindTwoPoint";
-import type { FigureGeometry, FigureType, GeometryFigure, SizeTarget } from "./types";
+import { arrowGeometry, lineGeometry, SHAPE_KINDS } from "./kindTwoPoint";
+import type {
+  FigureGeometry,
+  FigureKindRow,
+  FigureType,
+  GeometryFigure,
+  SizeTarget,
+} from "./types";
 
-interface KindRow {
-  geometry: FigureGeometry;
-  // What Shift+wheel changes while the kind's tool is chosen or a figure of
-  // the kind is selected: the font size or the stroke width.
-  wheelSize: SizeTarget;
-}
-
-const FIGURE_KINDS: Readonly<Record<FigureType, KindRow>> = {
+const FIGURE_KINDS: Readonly<Record<FigureType, FigureKindRow>> = {
   pen: { geometry: freehandGeometry, wheelSize: "stroke" },
   highlighter: { geometry: freehandGeometry, wheelSize: "stroke" },
   line: { geometry: lineGeometry, wheelSize: "stroke" },
   arrow: { geometry: arrowGeometry, wheelSize: "stroke" },
-  rectangle: { geometry: rectangleGeometry, wheelSize: "stroke" },
-  oval: { geometry: ovalGeometry, wheelSize: "stroke" },
+  ...SHAPE_KINDS,
   text: { geometry: textGeometry, wheelSize: "text" },
 };
 
 // Types come from records and settings files too: only the table's own keys
 // have a row.
-function kindRowOf(type: string): KindRow | undefined {
+function kindRowOf(type: string): FigureKindRow | undefined {
   return Object.hasOwn(FIGURE_KINDS, type) ? FIGURE_KINDS[type as FigureType] : undefined;
 }
 

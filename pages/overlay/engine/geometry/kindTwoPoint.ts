@@ -22,10 +22,12 @@ import {
 import { distanceToSegment, pointInPolygon, segmentsCross, stepCrosses } from "./primitives";
 import type {
   FigureGeometry,
+  FigureKindRow,
   GeometryFigure,
   HandleName,
   ResizeInput,
   SelectionMarks,
+  ShapeType,
   Vec2,
 } from "./types";
 
@@ -201,7 +203,7 @@ export const arrowGeometry: FigureGeometry = {
   resize: resizeTwoPoint("angle"),
 };
 
-export const rectangleGeometry: FigureGeometry = {
+const rectangleGeometry: FigureGeometry = {
   hit: rectangleHit,
   inside(x, y, figure) {
     const box = boxOfPoints(endpoints(figure) ?? []);
@@ -219,7 +221,7 @@ export const rectangleGeometry: FigureGeometry = {
   resize: resizeTwoPoint("ratio"),
 };
 
-export const ovalGeometry: FigureGeometry = {
+const ovalGeometry: FigureGeometry = {
   hit: ovalHit,
   inside(x, y, figure) {
     const e = ellipseOf(figure);
@@ -230,4 +232,11 @@ export const ovalGeometry: FigureGeometry = {
   handles: cornerHandles,
   marks: handleDots(cornerHandles),
   resize: resizeTwoPoint("ratio"),
+};
+
+// The shapes' rows of the figure-kind table: a shape without its row does not
+// compile.
+export const SHAPE_KINDS: Readonly<Record<ShapeType, FigureKindRow>> = {
+  rectangle: { geometry: rectangleGeometry, wheelSize: "stroke" },
+  oval: { geometry: ovalGeometry, wheelSize: "stroke" },
 };

@@ -1,6 +1,13 @@
 // The shapes geometry works on. Geometry imports nothing, so these are the
 // fields it reads, which the model's `Figure` records satisfy.
 
+// The shapes: figures drawn in the box of their two points, an outline that
+// the shape popover can fill, kept to their ratio with Shift. They share one
+// record type, and the two-point tool makes each alike; geometry and render
+// take a row each (`kindTwoPoint.ts`, `render/kindShape.ts`).
+export const SHAPE_TYPES = ["rectangle", "oval"] as const;
+export type ShapeType = (typeof SHAPE_TYPES)[number];
+
 // The kinds of figure, each handled by one row in every layer that draws or
 // touches figures.
 export const FIGURE_TYPES = [
@@ -8,8 +15,7 @@ export const FIGURE_TYPES = [
   "highlighter",
   "line",
   "arrow",
-  "rectangle",
-  "oval",
+  ...SHAPE_TYPES,
   "text",
 ] as const;
 export type FigureType = (typeof FIGURE_TYPES)[number];
@@ -76,4 +82,12 @@ export interface FigureGeometry {
   // Changes the record in place; a name that is not one of its handles
   // changes nothing.
   resize(figure: GeometryFigure, handle: string, input: ResizeInput): void;
+}
+
+// One kind's row of the figure-kind table (`figureKinds.ts`).
+export interface FigureKindRow {
+  geometry: FigureGeometry;
+  // What Shift+wheel changes while the kind's tool is chosen or a figure of
+  // the kind is selected: the font size or the stroke width.
+  wheelSize: SizeTarget;
 }

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Figure } from "../store/engineApi";
 import { TOOL_DIGIT_KEYS } from "../../../shared/plan/digitKeys";
+import { SETTINGS_DEFAULTS, TOOL_IDS } from "../../../shared/settings";
 import { matchesBinding } from "./bindings";
 import type { KeyPress } from "./keyPress";
 import { createDriver, type Driver } from "./testDriver";
@@ -120,6 +121,20 @@ describe("fixed keys", () => {
       driver.app.model.set({ activeTool: tool === "pen" ? "select" : "pen" });
       driver.key(digit);
       expect(state().activeTool, `key ${digit}`).toBe(tool);
+    }
+  });
+
+  // The toolbar's tooltips show the shortcut of each tool's toolbar entry.
+  it("chooses each tool by the key its default toolbar entry names, and no tool by another", () => {
+    for (const tool of TOOL_IDS) {
+      const shortcut = SETTINGS_DEFAULTS.toolbar_items[`tool_${tool}`]?.shortcut ?? "";
+      const digit = TOOL_DIGIT_KEYS.find(([, listed]) => listed === tool)?.[0] ?? "";
+      expect(digit, tool).toBe(shortcut);
+      if (shortcut !== "") {
+        driver.app.model.set({ activeTool: tool === "pen" ? "select" : "pen" });
+        driver.key(shortcut);
+        expect(state().activeTool, `key ${shortcut}`).toBe(tool);
+      }
     }
   });
 

@@ -22,7 +22,7 @@ import { strokeTool } from "./strokeTool";
 import { textTool } from "./textTool";
 import type { Gesture, PointerTool, ToolContext } from "./tool";
 import { createTrailExpiry } from "./trailExpiry";
-import { keepsRatio, twoPointTool } from "./twoPointTool";
+import { keepsRatio, TWO_POINT_TOOLS } from "./twoPointTool";
 
 export const HOVER_INTERVAL_MS = 50;
 
@@ -30,10 +30,8 @@ const POINTER_TOOLS: Readonly<Record<Tool, PointerTool>> = {
   select: selectTool,
   pen: strokeTool("pen"),
   highlighter: strokeTool("highlighter"),
-  line: twoPointTool("line"),
-  arrow: twoPointTool("arrow"),
-  rectangle: twoPointTool("rectangle"),
-  oval: twoPointTool("oval"),
+  // Every two-point kind's tool, from the two-point tool's rows.
+  ...TWO_POINT_TOOLS,
   text: textTool,
   laser: laserTool,
   eraser: eraserTool,

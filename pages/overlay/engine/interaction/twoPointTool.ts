@@ -5,14 +5,16 @@
 import {
   constrainToRatio,
   MIN_FIGURE_SIZE,
+  SHAPE_TYPES,
   shapeRatio,
   snapAngle,
   type Figure,
   type ShapeFigure,
+  type ShapeType,
   type TwoPointFigure,
   type XY,
 } from "../store/engineApi";
-import type { OverlayState, Point } from "../store/overlayState";
+import type { OverlayState, Point, Tool } from "../store/overlayState";
 import { recordAction } from "../store/undo";
 import { markChanged } from "./figureChanges";
 import { distance, movesNothing, strokedFields, type PointerTool, type ToolContext } from "./tool";
@@ -38,7 +40,15 @@ const inAngleSteps = (_figure: TwoPointFigure, ox: number, oy: number, p: Point)
 const toRatio = (figure: TwoPointFigure, ox: number, oy: number, p: Point) =>
   constrainToRatio(ox, oy, p.x, p.y, figure.ratio ?? 1);
 
-function shapeKind(type: "rectangle" | "oval"): TwoPointKind {
+// A row for each of `keys`; the table is whole because it is built from the
+// whole list.
+function rowsOf<K extends string, Row>(keys: readonly K[], row: (key: K) => Row): Record<K, Row> {
+  return Object.fromEntries(keys.map((key) => [key, row(key)])) as Record<K, Row>;
+}
+
+// Every shape is made alike: a box kept to its ratio, with the shape
+// popover's fill.
+function shapeKind(type: ShapeType): TwoPointKind {
   return {
     create: (ctx, state, p) => ({
       ...strokedFields(ctx, state, type, bothAt(p)),
@@ -71,12 +81,12 @@ const KINDS: Readonly<Record<TwoPointFigure["type"], TwoPointKind>> = {
     keepsRatio: false,
     fills: false,
   },
-  rectangle: shapeKind("rectangle"),
-  oval: shapeKind("oval"),
+  ...rowsOf(SHAPE_TYPES, shapeKind),
 };
 
 // The figure tools are the two-point kinds: the toolbar remembers the last one
-// chosen. A new two-point kind is one by its row above.
+// chosen. A new two-point kind is one by its row above, a shape by being one
+// of the shapes.
 export type FigureTool = TwoPointFigure["type"];
 export const FIGURE_TOOLS = Object.keys(KINDS) as readonly FigureTool[];
 
@@ -91,7 +101,7 @@ export const keepsRatio = (figure: Figure): figure is TwoPointFigure =>
 export const takesFill = (figure: Figure): figure is ShapeFigure =>
   kindOf(figure.type)?.fills === true;
 
-export function twoPointTool(type: FigureTool): PointerTool {
+function twoPointTool(type: FigureTool): PointerTool {
   const kind = KINDS[type];
   return {
     press(ctx, { p, state }) {
@@ -124,3 +134,10 @@ export function twoPointTool(type: FigureTool): PointerTool {
     hoverMoves: movesNothing,
   };
 }
+
+// The pointer's rows of the figure tools, one per two-point kind. Each names
+// one of the native side's tools (`Pick` takes only keys of the tool table).
+export const TWO_POINT_TOOLS: Readonly<Pick<Record<Tool, PointerTool>, FigureTool>> = rowsOf(
+  FIGURE_TOOLS,
+  twoPointTool,
+);

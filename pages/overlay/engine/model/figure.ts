@@ -1,11 +1,11 @@
 // The drawing records of the overlay page: plain objects, changed in place,
 // never stored or sent anywhere.
-import type { Vec2 } from "../geometry";
+import type { FigureType, ShapeType, Vec2 } from "../geometry";
 
 export type Point = Vec2;
 
 // The kinds are listed with the geometry, the lowest layer that tells them apart.
-export { FIGURE_TYPES, type FigureType } from "../geometry";
+export { FIGURE_TYPES, SHAPE_TYPES, type FigureType, type ShapeType } from "../geometry";
 
 export type LineStyle = "solid" | "dashed" | "dotted";
 export type ArrowHeadType = "arrow" | "triangle" | "circle" | "diamond";
@@ -64,7 +64,7 @@ export interface ArrowFigure extends StrokedFigure {
 }
 
 export interface ShapeFigure extends StrokedFigure {
-  type: "rectangle" | "oval";
+  type: ShapeType;
   shapeSettings?: Partial<ShapeSettings>;
   lineStyle?: LineStyle;
 }
@@ -93,6 +93,13 @@ export type Figure =
   PenFigure | HighlighterFigure | LineFigure | ArrowFigure | ShapeFigure | TextFigure;
 
 export type TwoPointFigure = LineFigure | ArrowFigure | ShapeFigure;
+
+// Every kind has a record type above: a kind listed without one does not
+// compile here.
+type Holds<T extends true> = T;
+export type EveryKindHasARecord = Holds<
+  [Exclude<FigureType, Figure["type"]>] extends [never] ? true : false
+>;
 
 export interface LaserTrail extends ColoredRecord {
   type: "laser";

@@ -1,5 +1,6 @@
 // How each record is drawn: one row per kind of figure, so a kind that is
-// missing a painter does not compile. Building a figure's paths
+// missing a painter does not compile (the shapes' rows are kept beside their
+// painter). Building a figure's paths
 // (`prepareFigure`) is kept apart from painting them (`paintFigure`), so the
 // renderer can keep the paths of unchanged figures and paint them again
 // without rebuilding them.
@@ -9,7 +10,7 @@ import { HANDLE_DOT_RINGS, HIGHLIGHT_COLOR, SELECTION_COLOR } from "./colors";
 import { arrowRender } from "./kindArrow";
 import { highlighterRender, penRender } from "./kindFreehand";
 import { lineRender } from "./kindLine";
-import { ovalRender, rectangleRender } from "./kindShape";
+import { SHAPE_RENDER } from "./kindShape";
 import { textRender } from "./kindText";
 import {
   noShadow,
@@ -30,8 +31,7 @@ const FIGURE_RENDER: { readonly [K in FigureType]: FigureRender<FigureOf<K>> } =
   highlighter: highlighterRender,
   line: lineRender,
   arrow: arrowRender,
-  rectangle: rectangleRender,
-  oval: ovalRender,
+  ...SHAPE_RENDER,
   text: textRender,
 };
 

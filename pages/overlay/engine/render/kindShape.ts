@@ -1,7 +1,7 @@
 // Rectangles and ovals: an outline in the box of the two points, filled when
 // the record asks; a rainbow one takes the rainbow once round its centre.
 import type { Vec2 } from "../geometry";
-import { isRainbowIndex, type ShapeFigure } from "../model";
+import { isRainbowIndex, type ShapeFigure, type ShapeType } from "../model";
 import { colorWithOpacity, fillOpacityOf, solidColorOf } from "./colors";
 import {
   conicRainbow,
@@ -63,5 +63,9 @@ function shapeRender(build: (start: Vec2, end: Vec2) => Path2D): FigureRender<Sh
   };
 }
 
-export const rectangleRender = shapeRender(roundedRectPath);
-export const ovalRender = shapeRender(ellipsePath);
+// The shapes' rows of the render table: a shape without its row does not
+// compile.
+export const SHAPE_RENDER: { readonly [K in ShapeType]: FigureRender<ShapeFigure> } = {
+  rectangle: shapeRender(roundedRectPath),
+  oval: shapeRender(ellipsePath),
+};
