@@ -87,8 +87,8 @@ export async function cpuOver(root, ms) {
 // privately, in MiB: anonymous memory by the size of its mappings, and
 // file-backed. In the web process, mappings under 1 MiB are mostly the script
 // heap and small allocations, those of 4 MiB and more canvas-sized buffers
-// and the allocators' large regions. `anon` is also what WebKit counts as the
-// process's footprint for its memory-pressure policy.
+// and the allocators' large regions. `anon` is close to what WebKit counts
+// as the process's footprint for its memory-pressure policy.
 export function largestProcessMaps(root) {
   let largest = null;
   let largestPss = -1;

@@ -138,8 +138,9 @@ function evalInPage(js) {
   });
 }
 // Short-lived objects by the million: the engine runs its collections, which
-// it otherwise leaves until the script allocates again. Measured with no
-// strokes drawn, two rounds leave the web process where it started.
+// it otherwise leaves until the script allocates again. It gives the
+// churn's own memory back only some time later, and how soon varies, so
+// the rounds are repeated and the lowest figure is the one that counts.
 const CHURN =
   'let made = 0; for (let r = 0; r < 40; r++) { const a = []; for (let i = 0; i < 300000; i++) a.push({ i, s: "x" + i }); made += a.length; } return made';
 
@@ -202,13 +203,15 @@ if (firstClear) {
   console.log(`end / first clear: PSS ${(last.pss / firstClear.pss).toFixed(2)}, USS ${(last.uss / firstClear.uss).toFixed(2)}; growth ${((last.pss - firstClear.pss) / opts.minutes).toFixed(1)} MiB/min`);
 }
 if (opts.collect) {
-  for (let round = 1; round <= 2; round++) {
+  let lowest = null;
+  for (let round = 1; round <= 4; round++) {
     await evalInPage(CHURN);
     await quiet();
+    const now = treeMemoryMiB(program.pid);
+    line(`collections, round ${round}`, now);
+    if (lowest === null || now.uss < lowest.uss) lowest = now;
   }
-  const collected = treeMemoryMiB(program.pid);
-  line('end, collected', collected);
   maps();
-  console.log(`collected / start: PSS ${(collected.pss / atStart.pss).toFixed(2)}, USS ${(collected.uss / atStart.uss).toFixed(2)}`);
+  console.log(`lowest after collections / start: PSS ${(lowest.pss / atStart.pss).toFixed(2)}, USS ${(lowest.uss / atStart.uss).toFixed(2)}`);
 }
 process.exit(0);
