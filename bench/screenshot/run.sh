@@ -17,7 +17,10 @@ trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 for size in 1920x1080 3840x2160; do
   w=${size%x*}; h=${size#*x}
   # -noreset: the root background stays when the painting client leaves.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  # setsid: a desktop's X server runs in a session of its own, and the
+  # scheduler shares a busy machine out per session first; in ours it would
+  # take its share of the capture from the benchmark's.
+  setsid Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$work/display")"

@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
   const Image& image = frame.value();
   std::vector<std::uint8_t> deflated(compressBound(image.rgba.size()));
 
-  std::vector<double> ours, ours_cpu, capture_only, zlib1, zlib1_cpu, all_strips, one_strip,
-      one_strip_cpu, scrot;
+  std::vector<double> ours, ours_cpu, capture_only, capture_cpu, zlib1, zlib1_cpu, all_strips,
+      all_strips_cpu, one_strip, one_strip_cpu, scrot;
   std::uintmax_t our_size = 0, scrot_size = 0;
   const fs::path scrot_file = folder / "scrot.png";
   const std::string scrot_command = "scrot -o " + scrot_file.string();
@@ -106,19 +106,23 @@ int main(int argc, char** argv) {
     fs::remove(written.value());
 
     start = Clock::now();
+    double cpu = process_cpu_ms();
     (void)capture->capture(monitors.value().front().rect);
     capture_only.push_back(ms_since(start));
+    capture_cpu.push_back(process_cpu_ms() - cpu);
 
     start = Clock::now();
-    double cpu = thread_cpu_ms();
+    cpu = thread_cpu_ms();
     zlib_size = static_cast<uLongf>(deflated.size());
     compress2(deflated.data(), &zlib_size, image.rgba.data(), image.rgba.size(), Z_BEST_SPEED);
     zlib1.push_back(ms_since(start));
     zlib1_cpu.push_back(thread_cpu_ms() - cpu);
 
     start = Clock::now();
+    cpu = process_cpu_ms();
     (void)vellumio::screenshot::encode_png_to_memory(image);
     all_strips.push_back(ms_since(start));
+    all_strips_cpu.push_back(process_cpu_ms() - cpu);
 
     start = Clock::now();
     cpu = thread_cpu_ms();
@@ -142,10 +146,18 @@ int main(int argc, char** argv) {
       "  capture+encode+write (ours)      median %8.1f ms   (CPU time of all its threads %.1f "
       "ms)\n",
       m_ours, median(ours_cpu));
-  std::printf("    of which capture alone         median %8.1f ms\n", median(capture_only));
+  std::printf(
+      "    of which capture alone         median %8.1f ms   (CPU time in this process %.1f ms)\n",
+      median(capture_only), median(capture_cpu));
   std::printf("  zlib level 1 of the frame, 1 core median %8.1f ms   ours/zlib1 = %.2f\n", m_zlib,
               m_ours / m_zlib);
-  std::printf("  our encoder alone, all strips    median %8.1f ms\n", median(all_strips));
+  // Where the machine is busy with other sessions' work, the scheduler
+  // shares it out per session before per thread: the strips' threads then
+  // split one session's share instead of getting more of the machine.
+  std::printf(
+      "  our encoder alone, all strips    median %8.1f ms   (CPU time %.1f ms: %.1f cores "
+      "busy)\n",
+      median(all_strips), median(all_strips_cpu), median(all_strips_cpu) / median(all_strips));
   std::printf("  our encoder alone, one strip     median %8.1f ms\n", median(one_strip));
   std::printf(
       "  CPU time on one core: our encoder %.1f ms, zlib level 1 %.1f ms (ours/zlib1 = %.2f)\n",

@@ -33,15 +33,10 @@ constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '
 constexpr int kDeflateLevel = 4;  // lazy matching; the parameters below replace its own
 constexpr int kGoodLength = 4, kMaxLazy = 4, kNiceLength = 32, kMaxChain = 4;
 // A batch of filtered rows goes to zlib's run-length strategy, which costs
-// half of level 1, where lazy matching would find little more: where fewer
-// than one byte in 50 is non-zero (flat stretches, gradients, window
-// bodies: most of a desktop), and where more than 3 in 5 are (a
-// photograph's grain, which repeats nowhere). Glyphs and drawings, in
-// between, get lazy matching, which finds a glyph seen before: runs alone
-// cannot reach one further back than one byte, and a screen of code came
-// out 2.7 times libpng's size.
-constexpr std::size_t kRunsBelowOneIn = 50;
-constexpr std::size_t kRunsAbove = 3, kRunsAboveOutOf = 5;
+// half of zlib's fastest level, unless it holds enough glyph-like pixels
+// for lazy matching to find something seen before (deflate_with_runs):
+// runs alone cannot reach a glyph further back than one byte, and a screen
+// of code came out 2.7 times libpng's size.
 // CMF 0x78: deflate with a 32 KiB window; FLG 0x5E: a fast level (what zlib
 // writes for levels 2 to 5), and the check bits that make 0x785E a multiple
 // of 31.
@@ -96,7 +91,8 @@ enum class Step { Done, More, Failed };
 CompressedStrip compress_strip(const platform::Image& image, std::size_t first, std::size_t end,
                                bool last) {
   CompressedStrip strip;
-  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  const auto image_width = static_cast<std::size_t>(image.width);
+  const std::size_t stride = image_width * 4;
   const std::size_t filtered_row = stride + 1;
   strip.raw_size = (end - first) * filtered_row;
 
@@ -142,11 +138,7 @@ CompressedStrip compress_strip(const platform::Image& image, std::size_t first, 
     const std::size_t size = rows * filtered_row;
     strip.adler = adler32_z(strip.adler, batch.data(), size);
 
-    std::size_t nonzero = 0;
-    for (std::size_t i = 0; i < size; ++i) nonzero += batch[i] != 0;
-    const bool runs =
-        nonzero * kRunsBelowOneIn < size || nonzero * kRunsAboveOutOf > size * kRunsAbove;
-    const int wanted = runs ? Z_RLE : Z_FILTERED;
+    const int wanted = deflate_with_runs(batch.data(), rows, image_width) ? Z_RLE : Z_FILTERED;
     // The same level keeps the tuned search; a new strategy ends the block.
     if (wanted != strategy && !with_room([&] {
           const int status = deflateParams(&z, kDeflateLevel, wanted);

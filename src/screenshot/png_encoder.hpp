@@ -1,6 +1,7 @@
 // The PNG encoder of screenshots: 8-bit RGBA, no interlace, a row filter
-// chosen per row, zlib's run-length matching on flat and grainy rows and a
-// short lazy search on the rest, and only the IHDR, IDAT and IEND chunks.
+// chosen per row, a short lazy search on rows with glyphs and strokes and
+// zlib's run-length matching on the rest, and only the IHDR, IDAT and IEND
+// chunks.
 //
 // Horizontal strips of the image are filtered and deflated on several cores
 // at once. Each strip is an independent raw deflate stream that ends with a

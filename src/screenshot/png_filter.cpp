@@ -11,6 +11,10 @@ namespace vellumio::screenshot {
 namespace {
 
 constexpr std::size_t kBytesPerPixel = 4;
+// deflate_with_runs: the longest run of non-zero pixels that counts as
+// glyph-like, and lazy matching from one glyph-like pixel in this many.
+constexpr std::size_t kGlyphRunPixels = 8;
+constexpr std::size_t kLazyFromOneIn = 50;
 
 }  // namespace
 
@@ -106,6 +110,30 @@ RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* ro
 }
 
 #endif
+
+bool deflate_with_runs(const std::uint8_t* filtered, std::size_t rows, std::size_t width) {
+  std::size_t glyph_like = 0;
+  auto end_run = [&glyph_like](std::size_t run) {
+    if (run <= kGlyphRunPixels) glyph_like += run;
+  };
+  for (std::size_t r = 0; r < rows; ++r) {
+    // Past the filter type byte, one 32-bit word a pixel.
+    const std::uint8_t* pixel = filtered + r * (width * kBytesPerPixel + 1) + 1;
+    std::size_t run = 0;
+    for (std::size_t x = 0; x < width; ++x, pixel += kBytesPerPixel) {
+      std::uint32_t word;
+      std::memcpy(&word, pixel, sizeof word);
+      if (word != 0) {
+        ++run;
+      } else if (run != 0) {
+        end_run(run);
+        run = 0;
+      }
+    }
+    end_run(run);
+  }
+  return glyph_like * kLazyFromOneIn < rows * width;
+}
 
 void filter_row_adaptively(const std::uint8_t* previous, const std::uint8_t* row, std::size_t size,
                            std::uint8_t* out) {

@@ -1,5 +1,6 @@
-// PNG row filters for 8-bit RGBA rows, and the choice among them per row.
-// Not for: compression or chunk layout (png_encoder.hpp).
+// PNG row filters for 8-bit RGBA rows, the choice among them per row, and
+// how deflate should take a batch of filtered rows.
+// Not for: running deflate or chunk layout (png_encoder.hpp).
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,19 @@ RowFilter choose_row_filter(const std::uint8_t* previous, const std::uint8_t* ro
 // The same choice without processor-specific code, for comparison.
 RowFilter choose_row_filter_portable(const std::uint8_t* previous, const std::uint8_t* row,
                                      std::size_t size);
+
+// Whether a batch of filtered rows (`rows` rows of `width` pixels, each
+// row its filter type byte and then 4 bytes a pixel) is deflated with
+// zlib's run-length strategy rather than its lazy matching: unless at least
+// one pixel in 50 is glyph-like, that is, a pixel left non-zero by the
+// filter in a run of at most 8 such pixels. Lazy matching pays where it
+// finds a glyph or a stroke seen before, and those are short runs between
+// zeros; a photograph's grain is one long run that repeats nowhere, and
+// flat stretches and gradients are zeros that runs take as well. Counting
+// all non-zero bytes instead sent every row through a photograph in a
+// window to lazy matching, at three times the cost of zlib's fastest
+// level, for nothing.
+bool deflate_with_runs(const std::uint8_t* filtered, std::size_t rows, std::size_t width);
 
 // choose_row_filter, then filter_row with the choice.
 void filter_row_adaptively(const std::uint8_t* previous, const std::uint8_t* row, std::size_t size,

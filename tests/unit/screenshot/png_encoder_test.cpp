@@ -213,6 +213,39 @@ TEST(PngEncoderTest, TheFastFilterChoiceEqualsThePortableOne) {
   }
 }
 
+// Lazy matching only where glyph-like pixels (short runs of non-zero
+// filtered pixels) are at least one in 50; long runs (a photograph's grain)
+// and zeros go to runs.
+TEST(PngEncoderTest, OnlyRowsWithGlyphsAreDeflatedWithLazyMatching) {
+  constexpr std::size_t kWidth = 200, kRows = 4;
+  struct Case {
+    const char* what;
+    std::size_t run, every;  // non-zero runs of `run` pixels, one every `every` pixels
+    bool runs;
+  };
+  const Case cases[] = {
+      {"flat", 0, 1, true},
+      {"grain across the row", kWidth, kWidth, true},
+      {"grain on a third of the row, flat beside it", 67, kWidth, true},
+      {"glyphs: 2 pixels in 10", 2, 10, false},
+      {"strokes of 8 pixels, one in 50", 8, 100, false},
+      {"runs of 9 pixels are no glyphs", 9, 100, true},
+      {"a glyph of 3 pixels in 200", 3, kWidth, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> batch(kRows * (kWidth * 4 + 1), 0);
+    for (std::size_t r = 0; r < kRows; ++r) {
+      std::uint8_t* row = &batch[r * (kWidth * 4 + 1)];
+      row[0] = 1;  // the filter type byte, never a pixel
+      for (std::size_t x = 0; x < kWidth; ++x) {
+        // Only the green byte: a pixel with one non-zero byte is non-zero.
+        if (c.run > 0 && x % c.every < c.run) row[1 + x * 4 + 1] = 7;
+      }
+    }
+    EXPECT_EQ(deflate_with_runs(batch.data(), kRows, kWidth), c.runs) << c.what;
+  }
+}
+
 TEST(PngEncoderTest, RefusesImagesThatAreEmptyOrDoNotMatchTheirPixels) {
   const Image cases[] = {
       {0, 1, {}},
