@@ -202,7 +202,9 @@ maps();
 if (firstClear) {
   console.log(`end / first clear: PSS ${(last.pss / firstClear.pss).toFixed(2)}, USS ${(last.uss / firstClear.uss).toFixed(2)}; growth ${((last.pss - firstClear.pss) / opts.minutes).toFixed(1)} MiB/min`);
 }
-if (opts.collect) {
+if (opts.collect && !fs.existsSync(env.VELLUMIO_E2E_SOCKET)) {
+  console.log('--collect: no control channel; it needs an e2e build (cmake --preset e2e)');
+} else if (opts.collect) {
   let lowest = null;
   for (let round = 1; round <= 4; round++) {
     await evalInPage(CHURN);
