@@ -150,7 +150,12 @@ console.log(`program: ${BINARY}`);
 console.log(`${opts.minutes} min of strokes at ${opts.rate}/s, Ctrl+L every ${opts.clearEvery}, undo + redo every 25, ${opts.compositor ?? 'no compositor'}`);
 const atStart = treeMemoryMiB(program.pid);
 line('start', atStart);
-const maps = () => console.log(`${''.padEnd(23)}${mapsLine(largestProcessMaps(program.pid))}`);
+// Prints the largest process's private memory by kind and answers it.
+const maps = () => {
+  const now = largestProcessMaps(program.pid);
+  console.log(`${''.padEnd(23)}${mapsLine(now)}`);
+  return now;
+};
 maps();
 
 const clear = () => probe(display, 'keys', { keys: 'Control_L+l' });
@@ -163,6 +168,7 @@ const quiet = async () => {
 };
 let strokes = 0;
 let firstClear = null;
+let firstClearMaps = null;
 let minute = 1;
 const t0 = Date.now();
 const end = t0 + opts.minutes * 60000;
@@ -182,7 +188,7 @@ while (Date.now() < end) {
       await quiet();
       firstClear = treeMemoryMiB(program.pid);
       line(`first clear (${strokes})`, firstClear);
-      maps();
+      firstClearMaps = maps();
     }
   }
   if (Date.now() - t0 >= minute * 60000) {
@@ -198,9 +204,13 @@ await clear();
 await quiet();
 const last = treeMemoryMiB(program.pid);
 line(`end, cleared (${strokes})`, last);
-maps();
+const lastMaps = maps();
 if (firstClear) {
-  console.log(`end / first clear: PSS ${(last.pss / firstClear.pss).toFixed(2)}, USS ${(last.uss / firstClear.uss).toFixed(2)}; growth ${((last.pss - firstClear.pss) / opts.minutes).toFixed(1)} MiB/min`);
+  // The web process's anonymous memory is the figure to read: file-backed
+  // pages count as private (USS) once no other process maps them, so both
+  // PSS and USS move when other WebKit programs on the machine start or end.
+  const anon = firstClearMaps && lastMaps ? `, web process anonymous ${(lastMaps.anon / firstClearMaps.anon).toFixed(2)}` : '';
+  console.log(`end / first clear: PSS ${(last.pss / firstClear.pss).toFixed(2)}, USS ${(last.uss / firstClear.uss).toFixed(2)}${anon}; growth ${((last.pss - firstClear.pss) / opts.minutes).toFixed(1)} MiB/min`);
 }
 if (opts.collect && !fs.existsSync(env.VELLUMIO_E2E_SOCKET)) {
   console.log('--collect: no control channel; it needs an e2e build (cmake --preset e2e)');
