@@ -44,7 +44,7 @@ function release(): string {
   return `${name.toLowerCase()}@${version}`;
 }
 
-// The shared modules each become one named chunk, preloaded by both pages.
+// The shared modules each become one named chunk, imported by both pages.
 // React, the error reporter, the translations and the settings binding live
 // with the bridge and the icon sets with `plan`, so the pages share exactly two
 // chunks.
@@ -85,9 +85,12 @@ export default defineConfig({
     cssTarget: "safari18",
     // Fonts stay files of their own, never inlined into a style sheet.
     assetsInlineLimit: 0,
-    // WebKitGTK handles modulepreload itself; the polyfill would only add
-    // code to every entry.
-    modulePreload: { polyfill: false },
+    // No modulepreload links, in the pages or before a dynamic import:
+    // WebKitGTK does not match a module's fetch from the page scheme to its
+    // preload, so every preloaded module was asked of the program twice and
+    // the engine warned at each start that the preload went unused. The
+    // module loader finds the static imports itself.
+    modulePreload: false,
     rollupOptions: {
       input: {
         app: here("./app.html"),

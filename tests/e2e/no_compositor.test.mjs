@@ -120,8 +120,13 @@ test('without a compositor the overlay shows the screen as it was, with the ink 
     }
 
     // Hidden, the desktop changes; shown again, the overlay shows the change.
+    // The page holds its picture of the screen only while it is shown.
+    const holdsPicture = () =>
+      app.eval('main', 'window[Symbol.for("vellumio.backdrop")] !== undefined && document.documentElement.style.background !== ""');
+    assert.equal(await holdsPicture(), true, 'the shown overlay holds its picture');
     await app.value({ op: 'tray', id: 'toggle_app' });
     await waitFor('the overlay to be hidden', async () => (await app.window('main'))?.visible === false);
+    await waitFor('the hidden overlay to give its picture back', async () => (await holdsPicture()) === false);
     const changed = await paintRoot(SECOND_ROOT);
     await app.value({ op: 'tray', id: 'toggle_app' });
     await waitFor('the overlay to be shown again', async () => (await app.window('main'))?.visible === true);

@@ -85,8 +85,6 @@ describe("the build output", () => {
     );
     expect(tags).toEqual([
       `<script type=module crossorigin src=./assets/${entry}.js>`,
-      "<link rel=modulepreload crossorigin href=./assets/telemetry.js>",
-      "<link rel=modulepreload crossorigin href=./assets/plan.js>",
       `<link rel=stylesheet crossorigin href=./assets/${entry}.css>`,
     ]);
     expect(html).not.toMatch(/<script>|<style|style=/);

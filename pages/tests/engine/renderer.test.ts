@@ -136,6 +136,26 @@ describe("what a frame redraws", () => {
   });
 });
 
+describe("the screen-sized canvases", () => {
+  it("are drawn on only while they have something to show, and emptied when left with nothing", async () => {
+    const r = await engine.page.evaluate(() => window.engineTest.canvasUse());
+    // Nothing drawn yet: no canvas gets a bitmap, no layer is made.
+    expect(r.atStart).toEqual({ live: false, committed: false, layers: 0 });
+    // The figure being drawn lives on the drawing canvas alone.
+    expect(r.firstStroke).toEqual({ live: true, committed: false, layers: 0 });
+    // Committed figures: the committed canvas; the frozen layer only once it
+    // trails the working one (more than twice the lag of 32 figures).
+    expect(r.fewFigures).toEqual({ live: true, committed: true, layers: 0 });
+    expect(r.manyFigures).toEqual({ live: true, committed: true, layers: 1 });
+    // A clear gives every picture back.
+    expect(r.cleared).toEqual({ live: false, committed: false, layers: 0 });
+    // A laser trail takes the drawing canvas while it shows, and gives it back.
+    expect(r.laserShown.live).toBe(true);
+    expect(r.laserGone).toEqual({ live: false, committed: false, layers: 0 });
+    expect(r.picture).toEqual([0, 0, 0, 0]);
+  });
+});
+
 describe("failures and colours", () => {
   it("skips a record that throws, reports it once, and paints the rest in their own colours", async () => {
     const r = await engine.page.evaluate(() => window.engineTest.failures());

@@ -472,6 +472,11 @@ void Backdrop::cancel_show() {
   pending_.reset();
 }
 
+void Backdrop::hidden() {
+  cancel_show();
+  if (!published_.empty()) clear_page_background();
+}
+
 void Backdrop::clear_page_background() {
   withdraw(published_);
   published_.clear();

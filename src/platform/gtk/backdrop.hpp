@@ -71,6 +71,10 @@ class Backdrop {
   void show();
   // Forgets a show that is still waiting for the page.
   void cancel_show();
+  // The window was hidden: forgets a waiting show and gives back the picture
+  // (the page's decoded copy and the encoded one); every show captures the
+  // screen anew.
+  void hidden();
   // A show was asked for and the window is not up yet: to the program it
   // counts as shown already.
   bool show_pending() const { return pending_ != nullptr || recapture_source_ != 0; }

@@ -207,8 +207,8 @@ void PageWindow::show_now() {
 }
 
 void PageWindow::hide() {
-  if (backdrop_) backdrop_->cancel_show();
   gtk_widget_hide(window_);
+  if (backdrop_) backdrop_->hidden();
 }
 
 void PageWindow::close() { gtk_widget_destroy(window_); }

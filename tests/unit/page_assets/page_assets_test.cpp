@@ -271,13 +271,15 @@ std::string module_name(std::string_view reference) {
   return std::string(reference.substr(7, dash - 7)) + std::string(reference.substr(dot));
 }
 
-// The pages name their modules by built names; each must be in the table,
-// and each page must load its entry, both shared modules and its stylesheet.
+// The pages name their modules by built names; each must be in the table.
+// Each page loads its entry and its stylesheet, and the entry imports both
+// shared modules by names the table holds (no modulepreload links: the
+// engine fetched a preloaded module a second time).
 TEST(EmbeddedPages, PagesReferenceTheirPackedModules) {
   const PageAssetStore store(embedded_page_assets());
   const std::map<std::string, std::vector<std::string>> expected{
-      {"app", {"app.js", "telemetry.js", "plan.js", "app.css"}},
-      {"settings", {"settings.js", "telemetry.js", "plan.js", "settings.css"}},
+      {"app", {"app.js", "app.css"}},
+      {"settings", {"settings.js", "settings.css"}},
   };
   for (const auto& [page, modules] : expected) {
     const auto answer = serve_page_request(store, content_security_policy(), "/" + page);
@@ -288,6 +290,22 @@ TEST(EmbeddedPages, PagesReferenceTheirPackedModules) {
       found.push_back(module_name(reference));
     }
     EXPECT_EQ(found, modules) << page;
+    EXPECT_THAT(answer->body, Not(HasSubstr("modulepreload"))) << page;
+    const auto references = asset_references(answer->body);
+    ASSERT_FALSE(references.empty()) << page;
+    const auto entry = store.get_page_asset("/" + references.front());
+    ASSERT_TRUE(entry.has_value()) << page;
+    std::vector<std::string> shared;
+    for (const auto& key : store.keys()) {
+      const auto name = module_name(key.substr(1));
+      if ((name == "telemetry.js" || name == "plan.js") &&
+          entry->find("./" + key.substr(std::string_view("/assets/").size())) !=
+              std::string::npos) {
+        shared.push_back(name);
+      }
+    }
+    std::ranges::sort(shared);
+    EXPECT_EQ(shared, (std::vector<std::string>{"plan.js", "telemetry.js"})) << page;
     // No inline script or style: every script tag names its source.
     EXPECT_THAT(answer->body, Not(HasSubstr("<style")));
     for (auto at = answer->body.find("<script"); at != std::string::npos;

@@ -5,6 +5,10 @@
 // of `freezeLag` to 2 × `freezeLag` figures, so that taking back recent
 // figures (an undo) restores the frozen picture and repaints a few dozen
 // figures instead of all of them. Any other change repaints everything.
+//
+// Each layer is a screen-sized bitmap: none is touched before it has a figure
+// to hold (the frozen one is made when it first lags), and both are given
+// back when no figure is committed, as after a clear.
 import { figureRevision, type Figure, type Palette } from "../model";
 import type { Ctx, DrawEnv } from "./drawFigure";
 
@@ -50,7 +54,8 @@ export interface CommittedLayersOptions {
 }
 
 export interface CommittedLayers {
-  // The picture of figures[0, end), or null when no layer can be made.
+  // The picture of figures[0, end), or null when there is none (`end` is 0)
+  // or no layer can be made.
   ensure(figures: readonly Figure[], end: number): Layer | null;
   destroy(): void;
 }
@@ -122,41 +127,78 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
     target.hue = source.hue;
   }
 
+  // Drops a layer's pixels: a canvas given a size again holds none until it
+  // is drawn on; one made here has no size left at all.
+  function release(layer: Layer | null): void {
+    if (layer === null) {
+      return;
+    }
+    if (layer.canvas === options.workingCanvas) {
+      // eslint-disable-next-line no-self-assign -- assigning the size empties the canvas
+      layer.canvas.width = layer.canvas.width;
+    } else {
+      layer.canvas.width = 0;
+      layer.canvas.height = 0;
+    }
+  }
+
   return {
     ensure(figures, end) {
-      if (working === null || frozen === null) {
+      if (end === 0) {
+        if (working !== null) {
+          release(working);
+          release(frozen);
+          working = null;
+          frozen = null;
+        }
+        return null;
+      }
+      if (working === null) {
         working = make(options.workingCanvas);
-        frozen = make();
-        if (working === null || frozen === null) {
+        if (working === null) {
           return null;
         }
+        frozen = null;
         key = "";
       }
       const frame = options.frame();
       if (frame.key !== key) {
         clear(working);
-        clear(frozen);
+        if (frozen !== null) {
+          clear(frozen);
+        }
         key = frame.key;
       }
       const kept = keptOf(working, figures, end);
       if (kept < working.entries.length) {
-        if (frozen.entries.length > 0 && kept >= frozen.entries.length) {
+        if (frozen !== null && frozen.entries.length > 0 && kept >= frozen.entries.length) {
           restore(working, frozen);
           stats.layerRestores += 1;
         } else {
           clear(working);
-          clear(frozen);
+          if (frozen !== null) {
+            clear(frozen);
+          }
           stats.layerRebuilds += 1;
         }
       }
       append(working, figures.slice(working.entries.length, end));
       const lag = Math.max(1, options.freezeLag);
-      if (working.entries.length - frozen.entries.length > 2 * lag) {
-        const upTo = working.entries.length - lag;
-        append(
-          frozen,
-          working.entries.slice(frozen.entries.length, upTo).map((entry) => entry.figure),
-        );
+      const frozenCount = frozen?.entries.length ?? 0;
+      if (working.entries.length - frozenCount > 2 * lag) {
+        if (frozen === null) {
+          frozen = make();
+          if (frozen !== null) {
+            clear(frozen);
+          }
+        }
+        if (frozen !== null) {
+          const upTo = working.entries.length - lag;
+          append(
+            frozen,
+            working.entries.slice(frozen.entries.length, upTo).map((entry) => entry.figure),
+          );
+        }
       }
       return working;
     },

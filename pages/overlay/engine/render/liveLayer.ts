@@ -142,6 +142,12 @@ export function createLiveLayer(
   let drawn: Drawn[] = [];
   let lastKey: string | null = null;
   let probe: LayerCanvas | null = null;
+  // The canvas is a screen-sized bitmap that the engine makes at the first
+  // call that draws on it, and most of the time it shows nothing: it is not
+  // drawn on while it has nothing to show, and given back (its size assigned
+  // again) when it is left with nothing.
+  let holdsPixels = false;
+  let size = "";
 
   const whole = (): DeviceRect => ({ x: 0, y: 0, w: canvas.width, h: canvas.height });
 
@@ -183,6 +189,30 @@ export function createLiveLayer(
 
   return {
     draw(items, key, dpr, everything = false) {
+      // A new size leaves the canvas empty.
+      const sizeNow = `${canvas.width}x${canvas.height}`;
+      if (sizeNow !== size) {
+        size = sizeNow;
+        holdsPixels = false;
+      }
+      if (items.length === 0) {
+        const rects = holdsPixels ? [whole()] : [];
+        if (holdsPixels) {
+          // eslint-disable-next-line no-self-assign -- assigning the size empties the canvas
+          canvas.width = canvas.width;
+          holdsPixels = false;
+        }
+        for (const old of drawn) {
+          if (old.bitmap !== null) {
+            old.bitmap.width = 0;
+            old.bitmap.height = 0;
+          }
+        }
+        drawn = [];
+        lastKey = key;
+        return { hue: undefined, repainted: rects.reduce((sum, r) => sum + r.w * r.h, 0), rects };
+      }
+      holdsPixels = true;
       const before = new Map<LiveKind, Map<object, Drawn>>();
       for (const entry of drawn) {
         let byRecord = before.get(entry.kind);

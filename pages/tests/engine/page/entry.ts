@@ -4,6 +4,7 @@ import type { RenderMode } from "../../../overlay/engine";
 import { CASES } from "./cases";
 import { compare, deviceCanvas, pixelAt, testRenderer, type Difference } from "./canvasTools";
 import {
+  canvasUse,
   dragSelected,
   failures,
   liveStroke,
@@ -101,6 +102,7 @@ const api = {
   sizing,
   rainbowHues,
   trailFrames,
+  canvasUse,
 };
 
 export type EngineTestApi = typeof api;

@@ -1,6 +1,8 @@
 // Renderer behaviours checked by counting and by a few pixels: what a frame
 // redraws, failures, sizing, trails and the reported hue.
 import {
+  createManualScheduler,
+  createRenderer,
   createTrailAger,
   markFigureChanged,
   type Figure,
@@ -251,4 +253,105 @@ export function trailFrames() {
     left.push(trail.points.length);
   }
   return { left, flushes, pending: scheduler.pending, frames: renderer.stats.frames };
+}
+
+// A canvas that tells whether anything drew on it since it was last given a
+// size: the engine makes a canvas's screen-sized bitmap at the first call
+// that draws, and drops it when the canvas is sized again.
+function trackedCanvas(width = 0, height = 0) {
+  const canvas = document.createElement("canvas");
+  canvas.width = width;
+  canvas.height = height;
+  const state = { canvas, drawnOn: false };
+  const getContext = canvas.getContext.bind(canvas);
+  const wrapped = (kind: "2d") => {
+    const ctx = getContext(kind);
+    if (ctx === null) return null;
+    return new Proxy(ctx, {
+      get(target, name) {
+        const value: unknown = Reflect.get(target, name);
+        if (typeof value !== "function") return value;
+        return (...args: unknown[]) => {
+          if (name !== "measureText") state.drawnOn = true;
+          return (value as (...a: unknown[]) => unknown).apply(target, args);
+        };
+      },
+      set(target, name, value) {
+        return Reflect.set(target, name, value, target);
+      },
+    });
+  };
+  Object.defineProperty(canvas, "getContext", { value: wrapped });
+  for (const side of ["width", "height"] as const) {
+    const own = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side)!;
+    Object.defineProperty(canvas, side, {
+      get: () => own.get!.call(canvas) as number,
+      set: (value: number) => {
+        own.set!.call(canvas, value);
+        state.drawnOn = false;
+      },
+    });
+  }
+  return state;
+}
+
+// Which of the screen-sized canvases were drawn on: at start, while the
+// first stroke is drawn, with committed figures, with enough of them for the
+// frozen layer, after a clear, and while a laser trail shows and after.
+export function canvasUse() {
+  const live = trackedCanvas();
+  const committed = trackedCanvas();
+  const layers: ReturnType<typeof trackedCanvas>[] = [];
+  const scheduler = createManualScheduler();
+  const renderer = createRenderer(live.canvas, {
+    scheduler,
+    committedCanvas: committed.canvas,
+    createLayer: () => {
+      const layer = trackedCanvas();
+      layers.push(layer);
+      return layer.canvas;
+    },
+  });
+  renderer.resize({ width: 300, height: 200, devicePixelRatio: 1 });
+  const show = (figures: Figure[], lasers: LaserTrail[] = []) => {
+    renderer.update(sceneOf(figures, null, lasers));
+    scheduler.flush();
+  };
+  const held = () => ({
+    live: live.drawnOn,
+    committed: committed.drawnOn,
+    // Offscreen canvases (layers, a trail's own bitmap) holding a picture.
+    layers: layers.filter((layer) => layer.drawnOn && layer.canvas.width > 0).length,
+  });
+  show([]);
+  const atStart = held();
+  const first = [penAt(20)];
+  show(first);
+  const firstStroke = held();
+  const some = Array.from({ length: 10 }, (_, i) => penAt(10 + i * 15));
+  show(some);
+  const fewFigures = held();
+  const many = Array.from({ length: 80 }, (_, i) => penAt(2 + i * 2));
+  show(many);
+  const manyFigures = held();
+  show([]);
+  const cleared = held();
+  const laser: LaserTrail = {
+    id: nextId++,
+    type: "laser",
+    colorIndex: 1,
+    widthIndex: 1,
+    rainbowColorDeg: 0,
+    points: [
+      [30, 30],
+      [90, 60],
+    ],
+  };
+  show([], [laser]);
+  const laserShown = held();
+  show([], []);
+  const laserGone = held();
+  const picture = pixelAt(live.canvas, 60, 45, 1);
+  renderer.destroy();
+  return { atStart, firstStroke, fewFigures, manyFigures, cleared, laserShown, laserGone, picture };
 }
