@@ -82,3 +82,46 @@ export async function cpuOver(root, ms) {
   await sleep(ms);
   return ((treeTicks(root) - ticks) / TICKS_PER_SECOND / ((performance.now() - t0) / 1000)) * 100;
 }
+
+// What the tree's largest process (the web process, in practice) holds
+// privately, in MiB: anonymous memory by the size of its mappings, and
+// file-backed. In the web process, mappings under 1 MiB are mostly the script
+// heap and small allocations, those of 4 MiB and more canvas-sized buffers
+// and the allocators' large regions. `anon` is close to what WebKit counts
+// as the process's footprint for its memory-pressure policy.
+export function largestProcessMaps(root) {
+  let largest = null;
+  let largestPss = -1;
+  for (const pid of tree(root)) {
+    const pss = Number(/^Pss:\s+(\d+) kB/m.exec(readProc(pid, 'smaps_rollup') ?? '')?.[1] ?? -1);
+    if (pss > largestPss) [largest, largestPss] = [pid, pss];
+  }
+  const out = { anon: 0, small: 0, smallCount: 0, middle: 0, middleCount: 0, large: 0, largeCount: 0, file: 0 };
+  const text = largest === null ? null : readProc(largest, 'smaps');
+  if (!text) return null;
+  for (const mapping of text.split(/\n(?=[0-9a-f]+-[0-9a-f]+ )/)) {
+    const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(mapping)?.[1] ?? 0);
+    const own = (field('Private_Clean') + field('Private_Dirty')) / 1024;
+    const name = mapping.slice(0, mapping.indexOf('\n')).trim().split(/\s+/).slice(5).join(' ');
+    if (name !== '' && !name.startsWith('[')) {
+      out.file += own;
+      continue;
+    }
+    out.anon += own;
+    const size = field('Size') / 1024;
+    const group = size < 1 ? 'small' : size < 4 ? 'middle' : 'large';
+    out[group] += own;
+    out[`${group}Count`] += 1;
+  }
+  return out;
+}
+
+export function mapsLine(maps) {
+  if (maps === null) return 'largest process: no smaps';
+  const m = (v) => v.toFixed(0);
+  return (
+    `largest process: anonymous ${m(maps.anon)} MiB (mappings < 1 MiB: ${m(maps.small)} in ${maps.smallCount}, ` +
+    `1-4 MiB: ${m(maps.middle)} in ${maps.middleCount}, >= 4 MiB: ${m(maps.large)} in ${maps.largeCount}), ` +
+    `file-backed ${m(maps.file)} MiB`
+  );
+}

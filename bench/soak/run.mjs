@@ -8,10 +8,11 @@
 // nothing. Uses bench/latency's probe for the input.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { allPids, cpuOver, readProc, statOf, treeMemoryMiB } from '../lib/process_tree.mjs';
+import { allPids, cpuOver, largestProcessMaps, mapsLine, readProc, statOf, treeMemoryMiB } from '../lib/process_tree.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const USAGE = `usage: node bench/soak/run.mjs [VELLUMIO_BINARY] [options]
@@ -20,9 +21,11 @@ const USAGE = `usage: node bench/soak/run.mjs [VELLUMIO_BINARY] [options]
   --clear-every N   strokes between two Ctrl+L (default 150)
   --per-second R    strokes a second (default 4)
   --compositor CMD  start this compositor (xcompmgr, picom); default none
-  --env KEY=VAL     extra environment for the program (repeatable)`;
+  --env KEY=VAL     extra environment for the program (repeatable)
+  --collect         at the end, make the engine collect its garbage and print
+                    what stays (an e2e build: it uses the control channel)`;
 
-const opts = { minutes: 4, clearEvery: 150, rate: 4, compositor: null, env: {} };
+const opts = { minutes: 4, clearEvery: 150, rate: 4, compositor: null, env: {}, collect: false };
 const rest = [];
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
@@ -31,6 +34,7 @@ for (let i = 2; i < process.argv.length; i++) {
   else if (a === '--clear-every') opts.clearEvery = Math.max(1, Number.parseInt(value(), 10));
   else if (a === '--per-second') opts.rate = Math.max(0.1, Number(value()));
   else if (a === '--compositor') opts.compositor = value();
+  else if (a === '--collect') opts.collect = true;
   else if (a === '--env') {
     const pair = value();
     opts.env[pair.slice(0, pair.indexOf('='))] = pair.slice(pair.indexOf('=') + 1);
@@ -112,8 +116,33 @@ for (const [key, dir] of [['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cac
 }
 const bus = start(['dbus-daemon', '--session', '--nofork', '--print-address=1'], env, ['ignore', 'pipe', 'ignore']);
 env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus.stdout);
+if (opts.collect) env.VELLUMIO_E2E_SOCKET = path.join(home, 'control.sock');
 const program = start([BINARY], { ...env, ...opts.env });
 await sleep(3000);
+
+// One request on the e2e control channel: evaluates `js` in the overlay page.
+function evalInPage(js) {
+  return new Promise((resolve, reject) => {
+    const socket = net.createConnection(env.VELLUMIO_E2E_SOCKET);
+    let text = '';
+    socket.on('data', (chunk) => {
+      text += chunk;
+      if (!text.includes('\n')) return;
+      socket.end();
+      const answer = JSON.parse(text.slice(0, text.indexOf('\n')));
+      if (answer.ok) resolve(answer.value);
+      else reject(new Error(answer.error));
+    });
+    socket.on('error', reject);
+    socket.write(`${JSON.stringify({ op: 'eval', label: 'main', js })}\n`);
+  });
+}
+// Short-lived objects by the million: the engine runs its collections, which
+// it otherwise leaves until the script allocates again. It gives the
+// churn's own memory back only some time later, and how soon varies, so
+// the rounds are repeated and the lowest figure is the one that counts.
+const CHURN =
+  'let made = 0; for (let r = 0; r < 40; r++) { const a = []; for (let i = 0; i < 300000; i++) a.push({ i, s: "x" + i }); made += a.length; } return made';
 
 const line = (label, m) =>
   console.log(`${label.padEnd(22)} PSS ${m.pss.toFixed(0).padStart(4)} MiB  USS ${m.uss.toFixed(0).padStart(4)} MiB  largest process PSS ${m.largest.toFixed(0).padStart(4)} MiB`);
@@ -121,10 +150,25 @@ console.log(`program: ${BINARY}`);
 console.log(`${opts.minutes} min of strokes at ${opts.rate}/s, Ctrl+L every ${opts.clearEvery}, undo + redo every 25, ${opts.compositor ?? 'no compositor'}`);
 const atStart = treeMemoryMiB(program.pid);
 line('start', atStart);
+// Prints the largest process's private memory by kind and answers it.
+const maps = () => {
+  const now = largestProcessMaps(program.pid);
+  console.log(`${''.padEnd(23)}${mapsLine(now)}`);
+  return now;
+};
+maps();
 
 const clear = () => probe(display, 'keys', { keys: 'Control_L+l' });
+// Quiet: back near idle for a second (at most 60 s), then 2 s more. The first
+// clear and the end are both measured so, since how much garbage is still
+// waiting for a collection right after a burst of work varies a lot.
+const quiet = async () => {
+  for (let waited = 0; waited < 60000 && (await cpuOver(program.pid, 1000)) > 10; waited += 1000);
+  await sleep(2000);
+};
 let strokes = 0;
 let firstClear = null;
+let firstClearMaps = null;
 let minute = 1;
 const t0 = Date.now();
 const end = t0 + opts.minutes * 60000;
@@ -141,9 +185,10 @@ while (Date.now() < end) {
   if (Math.floor(strokes / opts.clearEvery) > before) {
     await clear();
     if (firstClear === null) {
-      await sleep(2000);
+      await quiet();
       firstClear = treeMemoryMiB(program.pid);
       line(`first clear (${strokes})`, firstClear);
+      firstClearMaps = maps();
     }
   }
   if (Date.now() - t0 >= minute * 60000) {
@@ -156,12 +201,29 @@ while (Date.now() < end) {
   }
 }
 await clear();
-// Quiet: back near idle for a second, at most 60 s.
-for (let waited = 0; waited < 60000 && (await cpuOver(program.pid, 1000)) > 10; waited += 1000);
-await sleep(2000);
+await quiet();
 const last = treeMemoryMiB(program.pid);
 line(`end, cleared (${strokes})`, last);
+const lastMaps = maps();
 if (firstClear) {
-  console.log(`end / first clear: PSS ${(last.pss / firstClear.pss).toFixed(2)}, USS ${(last.uss / firstClear.uss).toFixed(2)}; growth ${((last.pss - firstClear.pss) / opts.minutes).toFixed(1)} MiB/min`);
+  // The web process's anonymous memory is the figure to read: file-backed
+  // pages count as private (USS) once no other process maps them, so both
+  // PSS and USS move when other WebKit programs on the machine start or end.
+  const anon = firstClearMaps && lastMaps ? `, web process anonymous ${(lastMaps.anon / firstClearMaps.anon).toFixed(2)}` : '';
+  console.log(`end / first clear: PSS ${(last.pss / firstClear.pss).toFixed(2)}, USS ${(last.uss / firstClear.uss).toFixed(2)}${anon}; growth ${((last.pss - firstClear.pss) / opts.minutes).toFixed(1)} MiB/min`);
+}
+if (opts.collect && !fs.existsSync(env.VELLUMIO_E2E_SOCKET)) {
+  console.log('--collect: no control channel; it needs an e2e build (cmake --preset e2e)');
+} else if (opts.collect) {
+  let lowest = null;
+  for (let round = 1; round <= 4; round++) {
+    await evalInPage(CHURN);
+    await quiet();
+    const now = treeMemoryMiB(program.pid);
+    line(`collections, round ${round}`, now);
+    if (lowest === null || now.uss < lowest.uss) lowest = now;
+  }
+  maps();
+  console.log(`lowest after collections / start: PSS ${(lowest.pss / atStart.pss).toFixed(2)}, USS ${(lowest.uss / atStart.uss).toFixed(2)}`);
 }
 process.exit(0);
