@@ -52,7 +52,7 @@ function useWindowInput(app: OverlayController) {
     };
     const onMouseUp = (event: MouseEvent) => {
       if (inGesture()) {
-        app.handleMouseUp(pagePoint(event));
+        app.handleMouseUp(pagePoint(event), event.timeStamp);
       }
     };
     const onMouseMove = (event: MouseEvent) => {

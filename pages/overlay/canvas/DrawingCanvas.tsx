@@ -25,7 +25,7 @@ export interface DrawingCanvasProps {
   cursorType?: string;
   handleMouseDown(point: XY): void;
   handleMouseMove(point: XY): void;
-  handleMouseUp(point: XY): void;
+  handleMouseUp(point: XY, releasedAt?: number): void;
   handleDoubleClick(point: XY): void;
   updateRainbowColorDeg?(hue: number): void;
   // Where a record that failed to draw is reported (the page's error reporting).
@@ -115,7 +115,7 @@ export function DrawingCanvas(props: DrawingCanvasProps) {
         onContextMenu={(event) => event.preventDefault()}
         onMouseDown={(event) => forwardMouseDown(event, props.handleMouseDown)}
         onMouseMove={forward(props.handleMouseMove)}
-        onMouseUp={forward(props.handleMouseUp)}
+        onMouseUp={(event) => props.handleMouseUp(pagePoint(event), event.timeStamp)}
         onDoubleClick={forward(props.handleDoubleClick)}
       />
     </div>

@@ -26,7 +26,12 @@ export function createOverlayController(settings: SettingsObject, env: OverlayEn
     ...editing,
     handleMouseDown: pointer.handleMouseDown,
     handleMouseMove: pointer.handleMouseMove,
-    handleMouseUp: pointer.handleMouseUp,
+    // `releasedAt`: the release's own event time, which tells the keys
+    // pressed after it from those pressed during the gesture.
+    handleMouseUp(point: { x: number; y: number }, releasedAt?: number) {
+      pointer.handleMouseUp(point);
+      keyboard.handleGestureEnd(releasedAt);
+    },
     handleWheel: wheel.handleWheel,
     setMouseCoordinates(mouseCoordinates: { x: number; y: number }) {
       model.set({ mouseCoordinates });

@@ -205,6 +205,44 @@ describe("fixed keys", () => {
     expect(state()).toMatchObject({ activeTool: "pen", appScale: 105, isDrawing: true });
   });
 
+  // The engine queues keys apart from the pointer: a busy page can get a key
+  // pressed just after a release before the release itself.
+  it.each([
+    ["pressed after the release", 120, 100, "oval"],
+    ["pressed during the stroke", 90, 100, "pen"],
+    ["of a release without its time", 120, undefined, "pen"],
+  ])(
+    "a key that arrives during a stroke, %s, acts as pressed then",
+    (_name, pressed, released, tool) => {
+      driver.down(10, 10);
+      driver.move(20, 20);
+      driver.key("7", { timeStamp: pressed });
+      expect(state().activeTool).toBe("pen");
+      driver.up(20, 20, released);
+      expect(state()).toMatchObject({ activeTool: tool, isDrawing: false });
+      driver.stroke([30, 30], [40, 40]);
+      expect(state().activeTool).toBe(tool);
+    },
+  );
+
+  it("acts on a key that arrives while a figure is dragged, pressed after the drop", () => {
+    const figure = selectRectangle();
+    driver.app.model.set({
+      activeFigureInfo: {
+        id: figure.id,
+        x: 50,
+        y: 50,
+        dragging: true,
+        resizing: false,
+        resizingDotName: null,
+      },
+    });
+    driver.key("0", { timeStamp: 220 });
+    expect(state().activeTool).not.toBe("eraser");
+    driver.up(60, 60, 200);
+    expect(state().activeTool).toBe("eraser");
+  });
+
   it("leaves every key to an open text editor", () => {
     driver.app.handleChangeTool("text");
     driver.down(10, 10);

@@ -12,6 +12,9 @@ import { physicalDigitOf, physicalLetterOf } from "./layoutKeys";
 import { isManipulating } from "./pointer";
 
 export const DOUBLE_ESCAPE_MS = 300;
+// Keys held back during one gesture: a few quick presses, never a stuck
+// key's repeats piling up.
+const MAX_HELD_KEYS = 8;
 
 export interface KeyEventLike extends KeyPress {
   target?: EventTarget | null;
@@ -97,6 +100,7 @@ export function createKeyboard(
   let lastEscapeAt = 0;
   // The AltGraph key, seen as a key of its own: its presses carry no flag.
   let altGraphHeld = false;
+  let heldDuringGesture: KeyEventLike[] = [];
 
   function stepAppScale(direction: 1 | -1) {
     const current = APP_SCALE_STEPS.indexOf(get().appScale);
@@ -194,6 +198,13 @@ export function createKeyboard(
     }
     state = get();
     if (state.isDrawing || isManipulating(state)) {
+      // The engine queues keys apart from the pointer: a page kept busy by
+      // the moves of a gesture gets a key pressed just after the release
+      // before the release itself. Held until the release arrives, it acts
+      // if it was pressed after it.
+      if (heldDuringGesture.length < MAX_HELD_KEYS) {
+        heldDuringGesture.push(event);
+      }
       return;
     }
     if (!state.showDrawings) {
@@ -227,6 +238,23 @@ export function createKeyboard(
     tryBinding(event, get().toggleOrientationBinding, root.cycleToolbarOrientation);
   }
 
+  // The gesture ended at `releasedAt` (the release's own event time): the
+  // keys held meanwhile that were pressed after it act now, in their order;
+  // those pressed during the gesture stay ignored. Without the release's
+  // time, none acts.
+  function handleGestureEnd(releasedAt?: number) {
+    const held = heldDuringGesture;
+    heldDuringGesture = [];
+    if (typeof releasedAt !== "number" || !(releasedAt > 0)) {
+      return;
+    }
+    for (const event of held) {
+      if (typeof event.timeStamp === "number" && event.timeStamp >= releasedAt) {
+        handleKeyDown(event);
+      }
+    }
+  }
+
   function handleKeyUp(event: Pick<KeyPress, "key">) {
     if (event.key === "Shift") {
       set({ isShiftPressed: false });
@@ -240,8 +268,9 @@ export function createKeyboard(
   // reaches us.
   function handleWindowBlur() {
     altGraphHeld = false;
+    heldDuringGesture = [];
     set({ isShiftPressed: false });
   }
 
-  return { handleKeyDown, handleKeyUp, handleWindowBlur };
+  return { handleKeyDown, handleKeyUp, handleWindowBlur, handleGestureEnd };
 }

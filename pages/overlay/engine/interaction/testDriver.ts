@@ -66,7 +66,8 @@ export interface Driver {
   disconnect(): void;
   down(x: number, y: number): void;
   move(x: number, y: number): void;
-  up(x: number, y: number): void;
+  // `releasedAt`: the release's event time, as the page gets it.
+  up(x: number, y: number, releasedAt?: number): void;
   // Down at the first point, moves through the rest, up at the last.
   stroke(...points: [number, number][]): void;
   key(key: string, options?: KeyOptions): { defaultPrevented: boolean };
@@ -114,7 +115,7 @@ export function createDriver(
     disconnect,
     down: (x, y) => app.handleMouseDown({ x, y }),
     move: (x, y) => app.handleMouseMove({ x, y }),
-    up: (x, y) => app.handleMouseUp({ x, y }),
+    up: (x, y, releasedAt) => app.handleMouseUp({ x, y }, releasedAt),
     stroke(...points) {
       const [first = [0, 0], ...rest] = points;
       app.handleMouseDown({ x: first[0], y: first[1] });
