@@ -50,14 +50,16 @@ describe("DrawingCanvas", () => {
     expect(event.defaultPrevented).toBe(true);
   });
 
+  // A release also carries its own event time: keys that reach the page
+  // before it are told from those pressed during the gesture by it.
   it.each([
-    ["mouseMove", "handleMouseMove"],
-    ["mouseUp", "handleMouseUp"],
-    ["dblClick", "handleDoubleClick"],
-  ] as const)("forwards %s unchanged", (kind, handler) => {
+    ["mouseMove", "handleMouseMove", []],
+    ["mouseUp", "handleMouseUp", [expect.any(Number)]],
+    ["dblClick", "handleDoubleClick", []],
+  ] as const)("forwards %s unchanged", (kind, handler, more) => {
     const { canvas, handlers } = setup();
     fireEvent[kind](canvas, { button: 2, clientX: 7, clientY: 8 });
-    expect(handlers[handler]).toHaveBeenCalledWith({ x: 7, y: 8 });
+    expect(handlers[handler]).toHaveBeenCalledWith({ x: 7, y: 8 }, ...more);
   });
 
   it("keeps the committed canvas under the drawing canvas, out of the pointer's way", () => {
