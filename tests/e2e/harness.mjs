@@ -120,8 +120,19 @@ export class App {
     return (await this.windows()).find((w) => w.label === label);
   }
 
+  // A boot costs the program a second or so of processor time; on a machine
+  // whose cores are all taken by others it stretched to 16 s, hence the wide
+  // bound. The message says what the page last reported.
   async waitForBoot(label, marker) {
-    return waitFor(`the ${label} page to boot`, async () => (await this.eval(label, 'document.body && document.body.dataset.booted')) === marker);
+    return waitFor(
+      `the ${label} page to boot as ${JSON.stringify(marker)}`,
+      async () => {
+        const seen = await this.eval(label, 'document.body ? (document.body.dataset.booted ?? null) : "no body"');
+        if (seen !== marker) throw new Error(`the page reports ${JSON.stringify(seen)}`);
+        return true;
+      },
+      { timeoutMs: 60000 },
+    );
   }
 
   async stop() {

@@ -514,6 +514,37 @@ describe("dragging", () => {
     expect(p.onChangeOrientation).not.toHaveBeenCalled();
   });
 
+  // A press left to its default starts a text selection in WebKitGTK that the
+  // drag extends; it must still end what was being typed, as any press does.
+  it.each([
+    ["horizontal", ".toolbar__brand"],
+    ["panel", ".toolbar__panel-header"],
+    ["wheel", ".toolbar__wheel-hub-top"],
+  ] as const)(
+    "a %s toolbar's grip press starts no selection and ends the typing",
+    (orientation, handle) => {
+      const p = props({ orientation, position: { x: 300, y: 300 } });
+      render(<Toolbar {...p} />);
+      const typing = document.createElement("div");
+      typing.contentEditable = "true";
+      typing.tabIndex = 0;
+      document.body.append(typing);
+      typing.focus();
+      expect(document.activeElement).toBe(typing);
+      const left = fireEvent.mouseDown(toolbar().querySelector(handle)!, {
+        button: 0,
+        clientX: 310,
+        clientY: 310,
+      });
+      expect(left).toBe(false);
+      expect(document.activeElement).not.toBe(typing);
+      fireEvent.mouseMove(window, { clientX: 400, clientY: 400, buttons: 1 });
+      fireEvent.mouseUp(window, { clientX: 400, clientY: 400 });
+      expect(p.setPosition).toHaveBeenCalled();
+      typing.remove();
+    },
+  );
+
   it("a right press does not drag", () => {
     const p = props({ position: { x: 200, y: 200 } });
     render(<Toolbar {...p} />);
