@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useMemo } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { startLookOf, type PageLook } from "../engine";
 import { Icons } from "../layers/icons";
+import { startViewOf, type ViewState } from "../view/viewSettings";
 import { FloatingToolbar } from "./FloatingToolbar";
 import type { ToolbarActions, ToolbarSource, ToolbarValues } from "./toolbarTypes";
 
@@ -25,7 +25,7 @@ function Toolbar(feed: ToolbarFeed) {
 }
 
 // Look settings as a test writes them: toolbar items may leave members out.
-type LookFeed = { [K in keyof PageLook]?: unknown };
+type LookFeed = { [K in keyof ViewState]?: unknown };
 
 function props(over: Partial<ToolbarFeed> = {}, look: LookFeed = {}): ToolbarFeed {
   return {
@@ -34,7 +34,7 @@ function props(over: Partial<ToolbarFeed> = {}, look: LookFeed = {}): ToolbarFee
     scale: 1,
     orientation: "horizontal",
     look: {
-      ...startLookOf({}),
+      ...startViewOf({}),
       magnetic_border: true,
       theme: "dark",
       toolbar_background_color: "",
@@ -42,7 +42,7 @@ function props(over: Partial<ToolbarFeed> = {}, look: LookFeed = {}): ToolbarFee
       systemLocale: "en",
       toolbar_items: {},
       ...look,
-    } as PageLook,
+    } as ViewState,
     activeTool: "pen",
     activeColorIndex: 1,
     activeWidthIndex: 2,

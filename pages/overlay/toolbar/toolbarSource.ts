@@ -2,7 +2,8 @@
 // from the source FloatingToolbar is given, and re-renders when one of them
 // changes, not when the rest of the page does.
 import { createContext, useContext, useSyncExternalStore } from "react";
-import { DEFAULT_COLORS, type LookKey, type PageLook } from "../engine";
+import { DEFAULT_COLORS } from "../engine";
+import type { ViewState } from "../view/viewSettings";
 import type { ToolbarIconSet } from "./toolbarIcons";
 import type {
   ArrowSettings,
@@ -30,8 +31,9 @@ export function useToolbarValue<T>(select: (values: ToolbarValues) => T): T {
   return useSyncExternalStore(source.subscribe, () => select(source.values()));
 }
 
-// One look setting by its key, typed by the schema.
-export function useSetting<K extends LookKey | "systemLocale">(key: K): PageLook[K] {
+// One member of the view by its name (a setting's by its key, typed by the
+// schema).
+export function useSetting<K extends keyof ViewState>(key: K): ViewState[K] {
   return useToolbarValue((v) => v.look[key]);
 }
 

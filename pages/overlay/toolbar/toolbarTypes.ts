@@ -10,10 +10,10 @@ import type {
   LineStyle,
   RainbowSettings,
   ShapeSettings,
-  PageLook,
   Palette,
   TextSettings,
 } from "../engine";
+import type { ViewState } from "../view/viewSettings";
 
 export type { ArrowSettings, LineStyle, RainbowSettings, ShapeSettings, TextSettings };
 
@@ -38,9 +38,9 @@ export interface ToolbarValues {
   position: Point;
   scale: number;
   orientation?: string;
-  // How the page looks (theme, language, items, colours…), by settings key;
-  // read with useSetting.
-  look: PageLook;
+  // The view (theme, language, items, colours…), by settings key; read with
+  // useSetting.
+  look: ViewState;
   activeTool: string;
   activeColorIndex: number;
   activeWidthIndex: number;
