@@ -24,7 +24,7 @@ describe("createToolbarSource", () => {
       () => {
         renders += 1;
         return {
-          scale: useToolbarValue((v) => v.scale),
+          scale: useToolbarValue((v) => v.look.app_scale / 100),
           isDrawing: useToolbarValue((v) => v.isDrawing),
           activeTool: useActiveTool(),
           ...useHistory(),

@@ -19,23 +19,16 @@ function systemFonts(): (() => Promise<unknown>) | undefined {
 function toolbarValuesOf(s: OverlayState, look: ViewState): ToolbarValues {
   const activeFigure = selectedFigure(s);
   return {
-    position: look.position,
-    scale: look.app_scale / 100,
     activeTool: s.activeTool,
     activeColorIndex: s.activeColorIndex,
     activeWidthIndex: s.activeWidthIndex,
     customWidth: s.customWidth,
     maxStrokeWidth: s.maxStrokeWidth,
     textSettings: s.textSettings,
-    // The page keeps the colour texts as sent; the palette checks each.
-    customColors: look.custom_colors as Record<string, string>,
-    palette: look.palette,
     isTextSelected: activeFigure?.type === "text",
     canUndo: s.undoStack.length > 0,
     canRedo: s.redoStack.length > 0,
-    showWhiteboard: look.show_whiteboard,
     look,
-    orientation: look.toolbar_orientation,
     arrowSettings: s.arrowSettings,
     shapeSettings: s.shapeSettings,
     lineStyle: s.lineStyle,

@@ -1,26 +1,53 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useMemo } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_COLORS, type Palette } from "../engine";
 import { Icons } from "../layers/icons";
 import { startViewOf, type ViewState } from "../view/viewSettings";
 import { FloatingToolbar } from "./FloatingToolbar";
+import type { Point } from "./placement";
 import type { ToolbarActions, ToolbarSource, ToolbarValues } from "./toolbarTypes";
 
-type ToolbarFeed = ToolbarValues & ToolbarActions & Pick<ToolbarSource, "Icons" | "getSystemFonts">;
+// The view members a test writes beside the toolbar's values; the toolbar
+// reads them from the view.
+interface FeedView {
+  position: Point;
+  scale: number;
+  orientation?: string;
+  customColors: Readonly<Record<string, string>>;
+  palette?: Palette;
+  showWhiteboard?: boolean;
+}
+
+type ToolbarFeed = ToolbarValues &
+  FeedView &
+  ToolbarActions &
+  Pick<ToolbarSource, "Icons" | "getSystemFonts">;
 
 // The toolbar fed from plain values: each new set of them is a new source,
 // as if the page's state had changed.
 function Toolbar(feed: ToolbarFeed) {
-  const source = useMemo<ToolbarSource>(
-    () => ({
+  const source = useMemo<ToolbarSource>(() => {
+    const values: ToolbarValues = {
+      ...feed,
+      look: {
+        ...feed.look,
+        position: feed.position,
+        app_scale: feed.scale * 100,
+        toolbar_orientation: feed.orientation ?? feed.look.toolbar_orientation,
+        custom_colors: feed.customColors,
+        palette: feed.palette ?? DEFAULT_COLORS,
+        show_whiteboard: feed.showWhiteboard ?? false,
+      },
+    };
+    return {
       subscribe: () => () => undefined,
-      values: () => feed,
+      values: () => values,
       actions: feed,
       Icons: feed.Icons,
       getSystemFonts: feed.getSystemFonts,
-    }),
-    [feed],
-  );
+    };
+  }, [feed]);
   return <FloatingToolbar source={source} />;
 }
 
