@@ -57,7 +57,10 @@ function reportDrawError(error: unknown): void {
 
 // The scene the canvas draws, read from the stores by the canvas itself: the
 // figures from the drawing store, the palette from the view.
-function sceneSourceOf(store: OverlayController["store"], view: Store<ViewState>): SceneSource {
+export function sceneSourceOf(
+  store: OverlayController["store"],
+  view: Store<ViewState>,
+): SceneSource {
   return {
     getScene() {
       const state = store.getState();
