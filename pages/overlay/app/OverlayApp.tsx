@@ -120,7 +120,7 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
   const [app] = useState(() =>
     createOverlayController(settings, { ...pageEnvironment(), ...environment }, view.port),
   );
-  const look = view.store;
+  const viewStore = view.store;
 
   useEffect(() => app.connect(), [app]);
   useEffect(() => {
@@ -146,18 +146,18 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
   }));
   useWindowInput(app);
 
-  const theme = useView(look, (s) => s.theme);
-  const showDrawingBorder = useView(look, (s) => s.show_drawing_border);
-  const showWhiteboard = useView(look, (s) => s.show_whiteboard);
-  const whiteboardStyle = useView(look, (s) => s.whiteboard_style);
-  const backgroundColor = useView(look, (s) => s.whiteboard_background_color);
-  const patternColor = useView(look, (s) => s.whiteboard_pattern_color);
-  const patternStyle = useView(look, (s) => s.whiteboard_pattern_style);
-  const showDrawings = useView(look, (s) => s.show_drawings);
-  const showToolbar = useView(look, (s) => s.show_tool_bar && !s.hiddenForScreenshot);
+  const theme = useView(viewStore, (s) => s.theme);
+  const showDrawingBorder = useView(viewStore, (s) => s.show_drawing_border);
+  const showWhiteboard = useView(viewStore, (s) => s.show_whiteboard);
+  const whiteboardStyle = useView(viewStore, (s) => s.whiteboard_style);
+  const backgroundColor = useView(viewStore, (s) => s.whiteboard_background_color);
+  const patternColor = useView(viewStore, (s) => s.whiteboard_pattern_color);
+  const patternStyle = useView(viewStore, (s) => s.whiteboard_pattern_style);
+  const showDrawings = useView(viewStore, (s) => s.show_drawings);
+  const showToolbar = useView(viewStore, (s) => s.show_tool_bar && !s.hiddenForScreenshot);
 
   return (
-    <ViewContext.Provider value={look}>
+    <ViewContext.Provider value={viewStore}>
       <div
         id="root_wrapper"
         className={`theme-${theme}`}
@@ -185,7 +185,7 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
         <LayerBoundary name="cursor">
           <CursorDecoration app={app} />
         </LayerBoundary>
-        {showDrawings && <CanvasLayer app={app} view={look} />}
+        {showDrawings && <CanvasLayer app={app} view={viewStore} />}
         {showToolbar && (
           <LayerBoundary name="toolbar">
             <ToolbarSlot app={app} view={view} onRender={onToolbarRender} />
