@@ -1,165 +1,28 @@
-// A headless driver for tests: the controller and the view store it is
-// handed, with a fake bridge and pointer and key helpers. It needs no DOM; the clock is Date.now, so a test with fake
-// timers moves it with the timers, and frames come every millisecond of that
-// clock, so ageing is exact to the millisecond.
-import {
-  createOverlayController,
-  type FrameScheduler,
-  type KeyEventLike,
-  type OverlayBridge,
-  type OverlayController,
-  type OverlayEnvironment,
-  type OverlayState,
-  type SettingsObject,
-} from "../engine";
+// The engine's headless test driver built on the real view store: the view
+// reads the start settings and every refresh by its own rules, and the
+// driver answers both stores' state as one.
+import type { OverlayEnvironment, OverlayState, SettingsObject } from "../engine";
+import { createDriver as createEngineDriver, type Driver as EngineDriver } from "../engine/testing";
 import { createOverlayView, type OverlayView } from "./overlayView";
 import type { ViewState } from "./viewSettings";
 
-export interface BridgeCall {
-  method: keyof OverlayBridge;
-  args: unknown[];
-}
+export type { BridgeCall, FakeBridge, KeyOptions } from "../engine/testing";
 
-export interface FakeBridge extends OverlayBridge {
-  calls: BridgeCall[];
-  // Methods whose promise rejects with this text.
-  failing: Partial<Record<keyof OverlayBridge, string>>;
-  callsOf(method: keyof OverlayBridge): unknown[][];
-}
-
-const METHODS: (keyof OverlayBridge)[] = [
-  "invokeSetSettings",
-  "setToolbarOrientation",
-  "invokeOpenSettings",
-  "invokeQuitApp",
-  "invokeHideApp",
-  "takeScreenshot",
-  "openExternal",
-];
-
-export function createFakeBridge(): FakeBridge {
-  const calls: BridgeCall[] = [];
-  const failing: FakeBridge["failing"] = {};
-  const bridge = { calls, failing } as FakeBridge;
-  for (const method of METHODS) {
-    (bridge as unknown as Record<string, unknown>)[method] = (...args: unknown[]) => {
-      calls.push({ method, args });
-      const failure = failing[method];
-      return failure === undefined ? Promise.resolve(null) : Promise.reject(failure);
-    };
-  }
-  bridge.callsOf = (method) => calls.filter((c) => c.method === method).map((c) => c.args);
-  return bridge;
-}
-
-export interface KeyOptions {
-  ctrl?: boolean;
-  shift?: boolean;
-  alt?: boolean;
-  meta?: boolean;
-  repeat?: boolean;
-  code?: string;
-  // AltGr held (the key's third level).
-  altGraph?: boolean;
-  target?: EventTarget | null;
-  // The DOM event's time stamp (when the key went down).
-  timeStamp?: number;
-}
-
-export interface Driver {
-  app: OverlayController;
+export interface Driver extends Omit<EngineDriver, "state"> {
   view: OverlayView;
   // Both stores' state as one: the drawing store's and the view's.
   state(): OverlayState & ViewState;
-  bridge: FakeBridge;
-  logs: string[];
-  disconnect(): void;
-  down(x: number, y: number): void;
-  move(x: number, y: number): void;
-  // `releasedAt`: the release's event time, as the page gets it.
-  up(x: number, y: number, releasedAt?: number): void;
-  // Down at the first point, moves through the rest, up at the last.
-  stroke(...points: [number, number][]): void;
-  key(key: string, options?: KeyOptions): { defaultPrevented: boolean };
-}
-
-export function millisecondFrames(): FrameScheduler {
-  return {
-    request(callback) {
-      const timer = setTimeout(() => callback(Date.now()), 1);
-      return () => clearTimeout(timer);
-    },
-  };
-}
-
-function codeOf(key: string): string {
-  if (/^[0-9]$/.test(key)) return `Digit${key}`;
-  if (/^[a-z]$/i.test(key)) return `Key${key.toUpperCase()}`;
-  if (key === " ") return "Space";
-  return key;
 }
 
 export function createDriver(
   settings: SettingsObject = {},
   env: Partial<OverlayEnvironment> = {},
 ): Driver {
-  const bridge = createFakeBridge();
-  const logs: string[] = [];
-  let nextId = 1;
   const view = createOverlayView(settings);
-  const app = createOverlayController(
-    settings,
-    {
-      bridge,
-      now: () => Date.now(),
-      random: () => 0.5,
-      newId: () => nextId++,
-      log: (line) => logs.push(line),
-      logError: (line, error) => logs.push(`${line} ${String(error)}`),
-      measureText: (text, _index, options) => [text.length * 10, options.fontSize ?? 42],
-      frames: millisecondFrames(),
-      ...env,
-    },
-    view.port,
-  );
-  const disconnect = app.connect();
+  const driver = createEngineDriver(settings, env, view.port);
   return {
-    app,
+    ...driver,
     view,
-    state: () => ({ ...app.store.getState(), ...view.store.getState() }),
-    bridge,
-    logs,
-    disconnect,
-    down: (x, y) => app.handleMouseDown({ x, y }),
-    move: (x, y) => app.handleMouseMove({ x, y }),
-    up: (x, y, releasedAt) => app.handleMouseUp({ x, y }, releasedAt),
-    stroke(...points) {
-      const [first = [0, 0], ...rest] = points;
-      app.handleMouseDown({ x: first[0], y: first[1] });
-      for (const [x, y] of rest) {
-        app.handleMouseMove({ x, y });
-      }
-      const [x, y] = points[points.length - 1] ?? first;
-      app.handleMouseUp({ x, y });
-    },
-    key(key, options = {}) {
-      const result = { defaultPrevented: false };
-      app.handleKeyDown({
-        key,
-        code: options.code ?? codeOf(key),
-        ctrlKey: options.ctrl ?? false,
-        shiftKey: options.shift ?? false,
-        altKey: options.alt ?? false,
-        metaKey: options.meta ?? false,
-        repeat: options.repeat ?? false,
-        getModifierState: (name) => name === "AltGraph" && (options.altGraph ?? false),
-        target: options.target ?? null,
-        ...(options.timeStamp === undefined ? {} : { timeStamp: options.timeStamp }),
-        preventDefault: () => {
-          result.defaultPrevented = true;
-        },
-      } satisfies KeyEventLike);
-      return result;
-    },
+    state: () => ({ ...driver.app.store.getState(), ...view.store.getState() }),
   };
 }

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Figure } from "../store/engineApi";
 import { TOOLS } from "../store/overlayState";
-import { createDriver, type Driver } from "../../view/testDriver";
+import { createDriver, type Driver } from "./testDriver";
 
 let driver: Driver;
 beforeEach(() => {

@@ -4,7 +4,9 @@ import { TOOL_DIGIT_KEYS } from "../../../shared/plan/digitKeys";
 import { SETTINGS_DEFAULTS, TOOL_IDS } from "../../../shared/settings";
 import { matchesBinding } from "./bindings";
 import type { KeyPress } from "./keyPress";
-import { createDriver, type Driver } from "../../view/testDriver";
+import { createMemoryViewPort } from "../store/memoryViewPort";
+import type { EngineView } from "../store/viewPort";
+import { createDriver, type Driver } from "./testDriver";
 
 function press(key: string, options: Partial<KeyPress> = {}): KeyPress {
   return {
@@ -43,21 +45,28 @@ describe("matchesBinding", () => {
 
 const SETTINGS = {
   tool_bar_active_tool: "pen",
-  show_tool_bar: true,
-  show_whiteboard: false,
   key_binding_show_hide_toolbar: "Control+B",
   key_binding_show_hide_whiteboard: "Control+K",
   key_binding_show_hide_drawings: "Control+I",
   key_binding_clear_desk: "Control+L",
   key_binding_open_settings: "Control+,",
+};
+// The view facts the keys act on, as the view hands them to the engine.
+const VIEW: Partial<EngineView> = {
+  show_tool_bar: true,
+  show_whiteboard: false,
   key_binding_toggle_toolbar_orientation: "Control+Space",
   app_scale: 100,
 };
 
+function driverWith(settings: object = {}, view: Partial<EngineView> = {}): Driver {
+  return createDriver({ ...SETTINGS, ...settings }, {}, createMemoryViewPort({ ...VIEW, ...view }));
+}
+
 let driver: Driver;
 beforeEach(() => {
   vi.useFakeTimers();
-  driver = createDriver(SETTINGS);
+  driver = driverWith();
 });
 afterEach(() => {
   driver.disconnect();
@@ -139,7 +148,7 @@ describe("fixed keys", () => {
   });
 
   it("sends app_scale alone, also when it stays at the end of the range", () => {
-    driver.view.store.setState({ app_scale: 200 });
+    driver.port.change({ app_scale: 200 });
     driver.key("=", { ctrl: true, code: "Equal" });
     expect(driver.bridge.callsOf("invokeSetSettings")).toEqual([[{ app_scale: 200 }]]);
   });
@@ -307,7 +316,7 @@ describe("bindings", () => {
     ],
     [",", { ctrl: true }, "Renderer -> Main: Invoke Open Settings", {}],
   ])("%j with %j also runs its action with the drawings hidden", (key, options, line, expected) => {
-    const hidden = createDriver({ ...SETTINGS, show_drawings: false });
+    const hidden = driverWith({}, { show_drawings: false });
     const result = hidden.key(key, options);
     expect(result.defaultPrevented).toBe(true);
     expect(hidden.logs).toContain(line);
@@ -334,25 +343,16 @@ describe("bindings", () => {
   });
 
   it("with the drawings hidden, runs every binding that matches, in order", () => {
-    const shared = createDriver({
-      ...SETTINGS,
-      show_drawings: false,
-      key_binding_show_hide_whiteboard: "Control+B",
-    });
+    const shared = driverWith(
+      { key_binding_show_hide_whiteboard: "Control+B" },
+      { show_drawings: false },
+    );
     shared.key("b", { ctrl: true });
     expect(shared.state()).toMatchObject({
       show_tool_bar: false,
       show_whiteboard: true,
     });
     shared.disconnect();
-  });
-
-  it("follows a refreshed orientation binding", () => {
-    driver.app.applyRefreshedSettings({ key_binding_toggle_toolbar_orientation: "Control+O" });
-    driver.key(" ", { ctrl: true, code: "Space" });
-    expect(state().toolbar_orientation).toBe("horizontal");
-    driver.key("o", { ctrl: true });
-    expect(state().toolbar_orientation).toBe("vertical");
   });
 
   it("keeps the toolbar binding of the start settings after a refresh", () => {
@@ -362,7 +362,7 @@ describe("bindings", () => {
   });
 
   it("takes Shift+2 as a width and tries no binding", () => {
-    const shiftBinding = createDriver({ ...SETTINGS, key_binding_show_hide_toolbar: "Shift+@" });
+    const shiftBinding = driverWith({ key_binding_show_hide_toolbar: "Shift+@" });
     shiftBinding.key("@", { shift: true, code: "Digit2" });
     expect(shiftBinding.state()).toMatchObject({
       activeWidthIndex: 1,
@@ -417,7 +417,7 @@ describe("keys on layouts without Latin letters or bare digits", () => {
   });
 
   it("keeps a typed comma a comma on AZERTY, whose comma sits at M's place", () => {
-    const azerty = createDriver({ ...SETTINGS, key_binding_show_hide_toolbar: "Control+M" });
+    const azerty = driverWith({ key_binding_show_hide_toolbar: "Control+M" });
     azerty.key(",", { ctrl: true, code: "KeyM" });
     expect(azerty.logs).toContain("Renderer -> Main: Invoke Open Settings");
     expect(azerty.state().show_tool_bar).toBe(true);

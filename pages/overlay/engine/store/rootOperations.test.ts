@@ -1,10 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDriver, type Driver } from "../../view/testDriver";
+import { createDriver, type Driver } from "../interaction/testDriver";
+import { createMemoryViewPort } from "./memoryViewPort";
 
 let driver: Driver;
 beforeEach(() => {
   vi.useFakeTimers();
-  driver = createDriver({ show_tool_bar: true, tool_bar_x: 5, tool_bar_y: 5 });
+  driver = createDriver(
+    {},
+    {},
+    createMemoryViewPort({ show_tool_bar: true, position: { x: 5, y: 5 } }),
+  );
 });
 afterEach(() => {
   driver.disconnect();

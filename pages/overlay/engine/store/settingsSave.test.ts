@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDriver, type Driver } from "../../view/testDriver";
+import { createDriver, type Driver } from "../interaction/testDriver";
+import { createMemoryViewPort } from "./memoryViewPort";
 
 const TEN_KEYS = [
   "show_whiteboard",
@@ -17,7 +18,11 @@ const TEN_KEYS = [
 let driver: Driver;
 beforeEach(() => {
   vi.useFakeTimers();
-  driver = createDriver({ show_tool_bar: true, tool_bar_x: 5, tool_bar_y: 5 });
+  driver = createDriver(
+    {},
+    {},
+    createMemoryViewPort({ show_tool_bar: true, position: { x: 5, y: 5 } }),
+  );
 });
 afterEach(() => {
   driver.disconnect();
@@ -48,19 +53,6 @@ describe("the debounced toolbar save", () => {
       tool_bar_default_figure: "oval",
     });
     expect(driver.logs).toContain("Renderer -> Main: Invoke Set Settings");
-  });
-
-  it("counts a refresh's position as a change", () => {
-    driver.app.applyRefreshedSettings({ tool_bar_x: 5, tool_bar_y: 5 });
-    vi.advanceTimersByTime(300);
-    expect(saves()).toHaveLength(1);
-  });
-
-  it("ignores a value set to what it already is", () => {
-    driver.app.handleChangeTool("pen");
-    driver.app.applyRefreshedSettings({ theme: "light" });
-    vi.advanceTimersByTime(1000);
-    expect(saves()).toEqual([]);
   });
 
   it("drops a pending save when the root goes away", () => {

@@ -1,0 +1,17 @@
+// The drawing engine's face for tests, beside its public one: the headless
+// driver and the view port that is only memory. Nothing the page ships
+// imports it.
+export {
+  createDriver,
+  createFakeBridge,
+  millisecondFrames,
+  type BridgeCall,
+  type Driver,
+  type FakeBridge,
+  type KeyOptions,
+} from "./interaction/testDriver";
+export {
+  createMemoryViewPort,
+  engineViewOf,
+  type MemoryViewPort,
+} from "./store/memoryViewPort";
