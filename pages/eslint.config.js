@@ -15,8 +15,9 @@ function forbidImports(...rules) {
 // before it, each directly (not through the engine's index, which holds the
 // renderer); nothing in the engine imports React or the overlay's
 // components. Tests may drive a layer through the one above it (the test
-// driver lives in interaction/). The engine's files also keep the overlay's
-// own rule.
+// driver lives in interaction/, on a view port that is only memory), never
+// through anything above the engine. The engine's files also keep the
+// overlay's own rule.
 const ENGINE_LAYERS = ["geometry", "model", "store", "render", "interaction"];
 const NO_SETTINGS_PAGE = ["(^|/)settings/", "the overlay page must not import the settings page"];
 const NO_REACT = ["^(react|react-dom)(/|$)", "the drawing engine must not import React"];
@@ -25,17 +26,11 @@ const NO_OVERLAY_COMPONENTS = [
   "^\\.\\./\\.\\./(?!\\.\\./)",
   "the drawing engine must not import the overlay's components",
 ];
-// A test inside the engine may use the headless test driver above it, which
-// builds the engine with the view store it is handed; nothing else above.
-const NO_OVERLAY_COMPONENTS_IN_TESTS = [
-  "^\\.\\./\\.\\./(?!\\.\\./|view/testDriver$)",
-  "a test of the drawing engine may import the overlay's headless test driver (view/testDriver), not its components",
-];
 const TESTS = ["**/*.test.{ts,tsx}"];
 
 // Above the engine, its index is its public face: a module there that needs
-// more of the engine adds it to engine/index.ts. Tests may still reach a
-// layer (the test driver lives in view/).
+// more of the engine adds it to engine/index.ts; engine/testing.ts is its face
+// for tests (the headless driver). Tests may still reach a layer.
 const ENGINE_INSIDE = [
   `(^|/)engine/(${ENGINE_LAYERS.join("|")})(/|$)`,
   "import the drawing engine through its index (overlay/engine), not one of its layers",
@@ -63,7 +58,7 @@ function engineZone(layer, index) {
     { files, ignores: TESTS, rules: forbidImports(...rules) },
     {
       files: files.map((folder) => `${folder}/*.test.{ts,tsx}`),
-      rules: forbidImports(NO_SETTINGS_PAGE, NO_REACT, NO_OVERLAY_COMPONENTS_IN_TESTS),
+      rules: forbidImports(NO_SETTINGS_PAGE, NO_REACT, NO_OVERLAY_COMPONENTS),
     },
   ];
 }

@@ -16,7 +16,8 @@ const SKIPPED = /(^|\/)(node_modules|dist|test-output)(\/|$)/;
 // Lowest first; a module may import its own layer and the layers before it.
 // A pattern names a folder (ending in "/") or one module without its
 // extension. A test may drive its module through the layers above it and use
-// the fixtures of tests/, so only its circles count.
+// the fixtures of tests/, so only its circles count; but a test of the drawing
+// engine stays inside the engine, which is tested without the overlay above.
 const LAYERS = [
   ["shared/settings/settings.gen"],
   ["shared/bridge/", "shared/build-constants"],
@@ -185,14 +186,23 @@ function shortestCircle(graph, group) {
   return [...group, start];
 }
 
+const ENGINE = "overlay/engine/";
+
+// The highest layer a module may import: its own, or for a test the top of
+// the tree (the engine's top for a test inside the engine).
+function ceilingOf(file) {
+  if (!/\.test\.[a-z]+$/.test(file)) {
+    return layerOf(file);
+  }
+  return file.startsWith(ENGINE) ? layerOf(`${ENGINE}index.ts`) : LAYERS.length;
+}
+
 export function upwardImports(graph) {
   const found = [];
   for (const [file, targets] of graph) {
-    if (/\.test\.[a-z]+$/.test(file)) {
-      continue;
-    }
+    const ceiling = ceilingOf(file);
     for (const target of targets) {
-      if (layerOf(target) > layerOf(file)) {
+      if (layerOf(target) > ceiling) {
         found.push([file, target]);
       }
     }

@@ -38,8 +38,13 @@ describe("upwardImports", () => {
     ["overlay/app/OverlayApp.tsx", "overlay/layers/Whiteboard.tsx", false],
     ["overlay/layers/ToolbarSlot.tsx", "overlay/toolbar/FloatingToolbar.tsx", false],
     ["overlay/engine/render/renderer.ts", "overlay/engine/model/index.ts", false],
-    // A test may drive its module through the layers above it.
+    // A test may drive its module through the layers above it, but a test of
+    // the engine only through the engine's own.
     ["overlay/toolbar/FloatingToolbar.test.tsx", "overlay/layers/icons.tsx", false],
+    ["overlay/engine/store/undo.test.ts", "overlay/engine/interaction/testDriver.ts", false],
+    ["overlay/engine/render/colors.test.ts", "overlay/engine/testing.ts", false],
+    ["overlay/engine/interaction/keyboard.test.ts", "overlay/view/testDriver.ts", true],
+    ["overlay/engine/store/undo.test.ts", "overlay/canvas/DrawingCanvas.tsx", true],
   ])("%s -> %s: %s", (from, to, upward) => {
     expect(upwardImports(graphOf({ [from]: [to] }))).toEqual(upward ? [[from, to]] : []);
   });
