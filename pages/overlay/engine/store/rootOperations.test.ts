@@ -1,15 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDriver, type Driver } from "../interaction/testDriver";
-import { createMemoryViewPort } from "./memoryViewPort";
+import { createMemoryViewPort, type MemoryViewPort } from "./memoryViewPort";
+import type { SettingsObject } from "./settingsRules";
 
 let driver: Driver;
+let port: MemoryViewPort;
 beforeEach(() => {
   vi.useFakeTimers();
-  driver = createDriver(
-    {},
-    {},
-    createMemoryViewPort({ show_tool_bar: true, position: { x: 5, y: 5 } }),
-  );
+  port = createMemoryViewPort({ show_tool_bar: true, position: { x: 5, y: 5 } });
+  driver = createDriver({}, {}, port);
 });
 afterEach(() => {
   driver.disconnect();
@@ -92,4 +91,25 @@ describe("root operations", () => {
     driver.app.showAfterScreenshot();
     expect(state()).toMatchObject({ hiddenForScreenshot: false, show_tool_bar: true });
   });
+
+  // The drawing store reads its own part of a refresh; the rest is the view's
+  // to read, and the view is handed an object whatever arrived.
+  it.each<[string, unknown, number | null, object]>([
+    [
+      "a width and a view key",
+      { tool_bar_custom_width: 30, theme: "dark" },
+      30,
+      { tool_bar_custom_width: 30, theme: "dark" },
+    ],
+    ["nothing", null, null, {}],
+    ["a text", "dark", null, {}],
+  ])(
+    "reads a refresh of %s into the drawing store, then hands it to the view",
+    (_, payload, width, handed) => {
+      const before = driver.state().customWidth;
+      driver.app.applyRefreshedSettings(payload as SettingsObject);
+      expect(driver.state().customWidth).toBe(width ?? before);
+      expect(port.refreshes).toEqual([handed]);
+    },
+  );
 });
