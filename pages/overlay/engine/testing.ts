@@ -10,8 +10,4 @@ export {
   type FakeBridge,
   type KeyOptions,
 } from "./interaction/testDriver";
-export {
-  createMemoryViewPort,
-  engineViewOf,
-  type MemoryViewPort,
-} from "./store/memoryViewPort";
+export { createMemoryViewPort, engineViewOf, type MemoryViewPort } from "./store/memoryViewPort";
