@@ -3,11 +3,9 @@
 // imports it.
 export {
   createDriver,
-  createFakeBridge,
-  millisecondFrames,
   type BridgeCall,
   type Driver,
   type FakeBridge,
   type KeyOptions,
 } from "./interaction/testDriver";
-export { createMemoryViewPort, engineViewOf, type MemoryViewPort } from "./store/memoryViewPort";
+export { createMemoryViewPort, type MemoryViewPort } from "./store/memoryViewPort";

@@ -12,7 +12,7 @@ export interface MemoryViewPort extends ViewPort {
   refreshes: StoredSettings[];
 }
 
-export function engineViewOf(facts: Partial<EngineView> = {}): EngineView {
+function engineViewOf(facts: Partial<EngineView> = {}): EngineView {
   const custom_colors = facts.custom_colors ?? SETTINGS_DEFAULTS.custom_colors;
   return {
     show_tool_bar: SETTINGS_DEFAULTS.show_tool_bar,
