@@ -17,7 +17,9 @@ export function sleep(ms) {
 }
 
 // Polls `probe` until it answers a truthy value; `what` names it in the failure.
-export async function waitFor(what, probe, { timeoutMs = 15000, intervalMs = 50 } = {}) {
+// The bound is wide: a step that takes a second on a quiet machine took ten
+// times that with every core busy, and a wait that passes costs nothing more.
+export async function waitFor(what, probe, { timeoutMs = 30000, intervalMs = 50 } = {}) {
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {
