@@ -1,14 +1,15 @@
 // Pens and highlighters: every move adds a point; the stroke is kept, however
-// short, at the release.
+// short, at the release, and from then on outlined as finished.
 import type { HighlighterFigure, PenFigure } from "../store/engineApi";
 import { recordAction } from "../store/undo";
-import { markChanged } from "./figureChanges";
+import { markChanged, markStrokeFinished, markStrokeStarted } from "./figureChanges";
 import { movesNothing, strokedFields, type PointerTool } from "./tool";
 
 export function strokeTool(kind: (PenFigure | HighlighterFigure)["type"]): PointerTool {
   return {
     press(ctx, { p, state }) {
       const figure: PenFigure | HighlighterFigure = strokedFields(ctx, state, kind, [[p.x, p.y]]);
+      markStrokeStarted(figure);
       ctx.set({ allFigures: [...state.allFigures, figure], isDrawing: true });
       return {
         move(q, now) {
@@ -17,6 +18,7 @@ export function strokeTool(kind: (PenFigure | HighlighterFigure)["type"]): Point
           ctx.set({ allFigures: [...now.allFigures] });
         },
         release(_q, now) {
+          markStrokeFinished(figure);
           // Gone when the desk was cleared while drawing.
           if (now.allFigures.includes(figure)) {
             ctx.set(recordAction(now, "add", [figure]));

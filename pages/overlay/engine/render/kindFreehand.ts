@@ -1,6 +1,12 @@
 // Pens and highlighters: strokes drawn by hand, filled as the outline of
 // their points; a pen in the rainbow entry is drawn as rainbow segments.
-import { isRainbowIndex, widthPreset, type HighlighterFigure, type PenFigure } from "../model";
+import {
+  isRainbowIndex,
+  isStrokeBeingDrawn,
+  widthPreset,
+  type HighlighterFigure,
+  type PenFigure,
+} from "../model";
 import { highlighterColorOf, solidColorOf } from "./colors";
 import { HIGHLIGHTER_OUTLINE, outlinePath, PEN_OUTLINE, strokeOutline } from "./outline";
 import {
@@ -12,11 +18,20 @@ import {
   type FigureRender,
   type Prepared,
 } from "./paint";
-import type { Vec2 } from "../geometry";
 import { paintRainbowPen, prepareRainbowPen } from "./rainbowPen";
 
-function preparedFill(points: readonly Vec2[], size: number, options: object): Prepared {
-  const outline = strokeOutline(points, { ...options, size });
+// A stroke being drawn keeps the generator's trailing end, so that a new point
+// changes only its tail; a finished one ends where the pointer was released.
+function preparedFill(
+  figure: PenFigure | HighlighterFigure,
+  size: number,
+  options: object,
+): Prepared {
+  const outline = strokeOutline(figure.points, {
+    ...options,
+    size,
+    last: !isStrokeBeingDrawn(figure),
+  });
   return { kind: "fill", path: outlinePath(outline, new Path2D()), outline };
 }
 
@@ -28,7 +43,7 @@ export const penRender: FigureRender<PenFigure> = {
   prepare: (figure, previous) =>
     asRainbow(figure)
       ? prepareRainbowPen(figure, previous)
-      : preparedFill(figure.points, penWidth(figure), PEN_OUTLINE),
+      : preparedFill(figure, penWidth(figure), PEN_OUTLINE),
   paint(ctx, figure, prepared, env) {
     if (prepared.kind === "rainbowPen") {
       paintRainbowPen(ctx, prepared, env);
@@ -51,7 +66,7 @@ const highlighterWidth = (figure: HighlighterFigure) => {
 };
 
 export const highlighterRender: FigureRender<HighlighterFigure> = {
-  prepare: (figure) => preparedFill(figure.points, highlighterWidth(figure), HIGHLIGHTER_OUTLINE),
+  prepare: (figure) => preparedFill(figure, highlighterWidth(figure), HIGHLIGHTER_OUTLINE),
   paint(ctx, figure, prepared, env) {
     if (prepared.kind === "fill") {
       ctx.fillStyle = highlighterColorOf(figure, env.palette);

@@ -8,6 +8,9 @@ export interface OutlineOptions {
   thinning?: number;
   simulatePressure?: boolean;
   start?: { taper?: boolean; cap?: boolean };
+  // The stroke is complete: its outline ends at the last point instead of
+  // trailing it.
+  last?: boolean;
 }
 
 // Options per caller; everything else is the generator's default (thinning

@@ -53,6 +53,10 @@ export type { Case, Sample } from "./fixtures";
 
 const CYAN: Sample["rgba"] = [0, 187, 251, 255];
 const PURPLE_40: Sample["rgba"] = [125, 79, 205, 102];
+const FLICK: P[] = [
+  [20, 60],
+  [220, 60],
+];
 
 function arrowCases(): Case[] {
   const heads: ArrowHeadType[] = ["arrow", "triangle", "circle", "diamond"];
@@ -108,11 +112,37 @@ export const CASES: Case[] = [
     scene: () => scene([highlighter()]),
     reference: (ctx) => {
       ctx.fillStyle = "#FF295670";
-      ctx.fill(freehand(stroke(), { size: 20, thinning: 0, simulatePressure: false }));
+      ctx.fill(freehand(stroke(), { size: 20, thinning: 0, simulatePressure: false, last: true }));
       return undefined;
     },
     samples: [{ at: [70, 60], rgba: [255, 41, 86, 0x70], tolerance: 2 }],
   },
+  // A fast straight stroke: one move between press and release. Finished, its
+  // ink reaches the release point and stops there.
+  ...[
+    { kind: "pen", figure: pen, color: "#00BBFB", options: { size: 8 }, rgba: CYAN },
+    {
+      kind: "highlighter",
+      figure: highlighter,
+      color: "#FF295670",
+      options: { size: 20, thinning: 0, simulatePressure: false },
+      rgba: [255, 41, 86, 0x70] as Sample["rgba"],
+    },
+  ].map(({ kind, figure, color, options, rgba }): Case => ({
+    name: `${kind}-two-points`,
+    width: 240,
+    height: 120,
+    scene: () => scene([{ ...figure(), points: FLICK }]),
+    reference: (ctx) => {
+      ctx.fillStyle = color;
+      ctx.fill(freehand(FLICK, { ...options, last: true }));
+      return undefined;
+    },
+    samples: [
+      { at: [217, 60], rgba, tolerance: 2 },
+      { at: [180, 60], rgba, tolerance: 2 },
+    ],
+  })),
   ...(["solid", "dashed", "dotted"] as const).map((style): Case => ({
     name: `line-${style}`,
     width: 240,

@@ -85,7 +85,7 @@ export const pen = (): Figure => ({
 
 export function drawPen(ctx: Ctx, color = "#00BBFB"): void {
   ctx.fillStyle = color;
-  ctx.fill(freehand(stroke(), { size: 8 }));
+  ctx.fill(freehand(stroke(), { size: 8, last: true }));
 }
 
 export const rainbowPen = (): Figure => ({

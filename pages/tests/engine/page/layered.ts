@@ -4,6 +4,8 @@
 // a move of a long stroke must repaint only a few tiles.
 import {
   markFigureChanged,
+  markStrokeFinished,
+  markStrokeStarted,
   type EraserTrail,
   type Figure,
   type LaserTrail,
@@ -77,13 +79,21 @@ export function layeredScript(dpr: number): ScriptResult {
     composedDiffering = Math.max(composedDiffering, found.composedDiffering);
     steps += 1;
   };
+  // Points come in while the button is held; the release outlines the stroke
+  // as finished.
   const grow = (figure: Figure, points: [number, number][]) => {
+    markStrokeStarted(figure);
     for (const point of points) {
       figure.points.push(point);
       markFigureChanged(figure);
       figures = [...figures];
       frame();
     }
+  };
+  const release = (figure: Figure) => {
+    markStrokeFinished(figure);
+    figures = [...figures];
+    frame();
   };
   const wave = (n: number, x0: number, y0: number, dx: number, amp: number) =>
     Array.from(
@@ -112,6 +122,7 @@ export function layeredScript(dpr: number): ScriptResult {
       movePixels.push(pair.cached.renderer.stats.repaintedPixels - before);
     }
   });
+  release(highlighter);
   const committedWorkDuringStroke = layerWork() - workBefore;
 
   // A white pen (shadowed) and a rainbow pen growing.
@@ -119,10 +130,12 @@ export function layeredScript(dpr: number): ScriptResult {
   const white = stroke("pen", 5, { color: "#FFFFFF", points: [[60, 280]] });
   figures = [...figures, white];
   grow(white, wave(25, 60, 280, 8, 12));
+  release(white);
   op = "rainbow pen";
   const rainbow = stroke("pen", 0, { points: [[300, 40]] });
   figures = [...figures, rainbow];
   grow(rainbow, wave(25, 300, 40, 6, 20));
+  release(rainbow);
 
   // A rectangle preview dragged large, then back small.
   op = "rectangle";
