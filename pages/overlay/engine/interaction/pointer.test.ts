@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Figure } from "../store/engineApi";
+import { figureRevision, isStrokeBeingDrawn, type Figure } from "../store/engineApi";
 import { createDriver, type Driver } from "./testDriver";
 
 let driver: Driver;
@@ -70,6 +70,23 @@ describe("pen strokes and undo", () => {
     expect(figures()[0]!.points).toHaveLength(2);
     expect(state().isDrawing).toBe(false);
   });
+
+  // The renderer outlines a stroke whose button is held as still growing and
+  // the released one as complete; the release must tell it, with a revision.
+  it.each(["pen", "highlighter"] as const)(
+    "counts a %s stroke as being drawn until its release",
+    (tool) => {
+      driver.app.handleChangeTool(tool);
+      driver.down(500, 700);
+      const drawn = figures()[0]!;
+      driver.move(800, 700);
+      expect(isStrokeBeingDrawn(drawn)).toBe(true);
+      const growing = figureRevision(drawn);
+      driver.up(800, 700);
+      expect(isStrokeBeingDrawn(drawn)).toBe(false);
+      expect(figureRevision(drawn)).toBeGreaterThan(growing);
+    },
+  );
 
   it("keeps drawing into the figure made at mouse down, not the last of the list", () => {
     driver.down(10, 10);
