@@ -13,10 +13,13 @@ import { bootedApp, run, waitFor, xScreenshot, xdotool } from './harness.mjs';
 const PATH_Y = 540;
 const SAMPLES = Array.from({ length: 9 }, (_, i) => [700 + 50 * i, PATH_Y]);
 const OFF_PATH = [700, 700];
-// The stroke runs well past the last sample: its outline trails the pointer
-// (halfway towards each new point), and a busy page may see the whole sweep
-// as a single long move, so the drawn end can fall short of the pointer.
+// The stroke runs well past the last sample, so that every sample lies on its
+// straight middle part, away from the rounded end.
 const STROKE_END_X = 1800;
+// A quick flick, pressed at FLICK_FROM and released at FLICK_TO.
+const FLICK_Y = 620;
+const FLICK_FROM = 500;
+const FLICK_TO = 800;
 // The whiteboard's default background colour, #f5faff.
 const WHITEBOARD = '245,250,255';
 
@@ -38,6 +41,27 @@ async function samplePixels() {
   assert.equal(read.code, 0, read.stderr);
   const pixels = read.stdout.split('\n').filter(Boolean);
   return { file, pixels: pixels.slice(0, SAMPLES.length), off: pixels[SAMPLES.length] };
+}
+
+// The colours of one screen row from x0 to x1, one "r,g,b" per pixel.
+async function rowPixels(y, x0, x1) {
+  shotCount += 1;
+  const file = path.join(shots, `overlay-${shotCount}.png`);
+  const taken = await xScreenshot(file);
+  assert.equal(taken.code, 0, taken.stderr);
+  const crop = `${x1 - x0 + 1}x1+${x0}+${y}`;
+  const read = await run('convert', [file, '-crop', crop, '-depth', '8', 'txt:-']);
+  assert.equal(read.code, 0, read.stderr);
+  // Lines read "x,y: (r,g,b)  #rrggbb  srgb(...)"; a grey image gives one value.
+  const pixels = [];
+  for (const line of read.stdout.split('\n')) {
+    const match = /^(\d+),\d+: \(([\d.,]+)\)/.exec(line);
+    if (match === null) continue;
+    const values = match[2].split(',').map((v) => Math.round(Number(v)));
+    pixels[Number(match[1])] = (values.length >= 3 ? values.slice(0, 3) : [values[0], values[0], values[0]]).join(',');
+  }
+  assert.equal(pixels.length, x1 - x0 + 1, read.stdout.slice(0, 200));
+  return { file, pixels };
 }
 
 function changedCount(a, b) {
@@ -121,5 +145,36 @@ describe('drawing on the overlay', () => {
     });
     assert.equal(cleared.off, WHITEBOARD, cleared.file);
     assert.equal(await app.eval('main', 'document.body.dataset.booted'), 'app', 'the same page, not a reload');
+  });
+
+  // A fast flick reaches the page as a press, a single move to the far end
+  // and the release there: the finished stroke must end where it was released.
+  test('a quick straight stroke ends at the release point', async () => {
+    const x0 = FLICK_FROM - 60;
+    const x1 = FLICK_TO + 60;
+    const before = await rowPixels(FLICK_Y, x0, x1);
+    // One xdotool run: the moves come too fast for the toolkit to pass them on
+    // one by one.
+    await xdotool(
+      'mousemove', String(FLICK_FROM), String(FLICK_Y),
+      'mousedown', '1',
+      ...[550, 600, 650, 700, 750, FLICK_TO].flatMap((x) => ['mousemove', String(x), String(FLICK_Y)]),
+      'mouseup', '1',
+    );
+    // The rightmost pixel of the row that the stroke changed.
+    let end = null;
+    const shot = await waitFor('the stroke to reach its release point', async () => {
+      const row = await rowPixels(FLICK_Y, x0, x1);
+      const changed = row.pixels.map((pixel, i) => pixel !== before.pixels[i]);
+      end = changed.lastIndexOf(true) < 0 ? null : x0 + changed.lastIndexOf(true);
+      // Its round end passes the release point by a few px, no more.
+      return end !== null && end >= FLICK_TO - 1 && end <= FLICK_TO + 6 ? row : null;
+    }, { timeoutMs: 15000 }).catch((error) => {
+      throw new Error(`${error.message}; the ink ends at x = ${end}, released at ${FLICK_TO}`);
+    });
+    const changed = shot.pixels.map((pixel, i) => pixel !== before.pixels[i]);
+    // Ink all the way from the press to the release.
+    const gaps = changed.slice(FLICK_FROM - x0 + 4, FLICK_TO - x0 - 4).filter((c) => !c).length;
+    assert.equal(gaps, 0, shot.file);
   });
 });
