@@ -72,7 +72,8 @@ describe("pen strokes and undo", () => {
   });
 
   // The renderer outlines a stroke whose button is held as still growing and
-  // the released one as complete; the release must tell it, with a revision.
+  // the released one as complete; the release must tell it, with a revision
+  // and a new list of figures.
   it.each(["pen", "highlighter"] as const)(
     "counts a %s stroke as being drawn until its release",
     (tool) => {
@@ -82,9 +83,13 @@ describe("pen strokes and undo", () => {
       driver.move(800, 700);
       expect(isStrokeBeingDrawn(drawn)).toBe(true);
       const growing = figureRevision(drawn);
+      const listBefore = figures();
       driver.up(800, 700);
       expect(isStrokeBeingDrawn(drawn)).toBe(false);
       expect(figureRevision(drawn)).toBeGreaterThan(growing);
+      // The canvas draws again when it is handed a new list.
+      expect(figures()).not.toBe(listBefore);
+      expect(figures()).toEqual([drawn]);
     },
   );
 

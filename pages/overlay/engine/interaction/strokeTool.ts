@@ -21,7 +21,8 @@ export function strokeTool(kind: (PenFigure | HighlighterFigure)["type"]): Point
           markStrokeFinished(figure);
           // Gone when the desk was cleared while drawing.
           if (now.allFigures.includes(figure)) {
-            ctx.set(recordAction(now, "add", [figure]));
+            // A new list: the canvas draws the finished outline.
+            ctx.set({ allFigures: [...now.allFigures], ...recordAction(now, "add", [figure]) });
           }
         },
       };
