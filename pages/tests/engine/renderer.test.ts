@@ -41,6 +41,7 @@ describe.each([
           "add",
           "age trails",
           "bring to front",
+          "clear",
           "custom colour",
           "deselect",
           "draw",
