@@ -25,11 +25,17 @@ const NO_OVERLAY_COMPONENTS = [
   "^\\.\\./\\.\\./(?!\\.\\./)",
   "the drawing engine must not import the overlay's components",
 ];
+// A test inside the engine may use the headless test driver above it, which
+// builds the engine with the view store it is handed; nothing else above.
+const NO_OVERLAY_COMPONENTS_IN_TESTS = [
+  "^\\.\\./\\.\\./(?!\\.\\./|view/testDriver$)",
+  "a test of the drawing engine may import the overlay's headless test driver (view/testDriver), not its components",
+];
 const TESTS = ["**/*.test.{ts,tsx}"];
 
 // Above the engine, its index is its public face: a module there that needs
 // more of the engine adds it to engine/index.ts. Tests may still reach a
-// layer (the test driver lives in interaction/).
+// layer (the test driver lives in view/).
 const ENGINE_INSIDE = [
   `(^|/)engine/(${ENGINE_LAYERS.join("|")})(/|$)`,
   "import the drawing engine through its index (overlay/engine), not one of its layers",
@@ -57,7 +63,7 @@ function engineZone(layer, index) {
     { files, ignores: TESTS, rules: forbidImports(...rules) },
     {
       files: files.map((folder) => `${folder}/*.test.{ts,tsx}`),
-      rules: forbidImports(NO_SETTINGS_PAGE, NO_REACT, NO_OVERLAY_COMPONENTS),
+      rules: forbidImports(NO_SETTINGS_PAGE, NO_REACT, NO_OVERLAY_COMPONENTS_IN_TESTS),
     },
   ];
 }

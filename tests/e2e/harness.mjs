@@ -17,7 +17,9 @@ export function sleep(ms) {
 }
 
 // Polls `probe` until it answers a truthy value; `what` names it in the failure.
-export async function waitFor(what, probe, { timeoutMs = 15000, intervalMs = 50 } = {}) {
+// The bound is wide: a step that takes a second on a quiet machine took ten
+// times that with every core busy, and a wait that passes costs nothing more.
+export async function waitFor(what, probe, { timeoutMs = 30000, intervalMs = 50 } = {}) {
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {
@@ -120,8 +122,19 @@ export class App {
     return (await this.windows()).find((w) => w.label === label);
   }
 
+  // A boot costs the program a second or so of processor time; on a machine
+  // whose cores are all taken by others it stretched to 16 s, hence the wide
+  // bound. The message says what the page last reported.
   async waitForBoot(label, marker) {
-    return waitFor(`the ${label} page to boot`, async () => (await this.eval(label, 'document.body && document.body.dataset.booted')) === marker);
+    return waitFor(
+      `the ${label} page to boot as ${JSON.stringify(marker)}`,
+      async () => {
+        const seen = await this.eval(label, 'document.body ? (document.body.dataset.booted ?? null) : "no body"');
+        if (seen !== marker) throw new Error(`the page reports ${JSON.stringify(seen)}`);
+        return true;
+      },
+      { timeoutMs: 60000 },
+    );
   }
 
   async stop() {

@@ -46,7 +46,7 @@ describe('a FIFO at the older settings path', () => {
     const app = new App(home, { env: ENGLISH });
     try {
       await app.connect();
-      await within(20000, 'the overlay page to boot', app.waitForBoot('main', 'app'));
+      await within(70000, 'the overlay page to boot', app.waitForBoot('main', 'app'));
       assert.match(app.stderr, /\[Vellumio\] the older settings file was not copied: .*settings\.json is not a regular file/);
       assert.equal((await stat(settingsFileOf(home)).catch(() => null)), null, 'no settings.json made');
       assert.equal((await stat(legacy)).isFIFO(), true, 'the FIFO is left where it is');

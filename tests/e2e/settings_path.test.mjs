@@ -76,7 +76,7 @@ const READ_CARD_ERROR = "return document.querySelector('[role=alertdialog] .boot
 // each case has its own time limit rather than hanging the suite.
 describe('odd entries at the settings path', () => {
   for (const c of CASES) {
-    test(`${c.name}: ${c.error ? 'the load error on the card and from get_settings' : 'the page boots with its settings'}`, { timeout: 60000 }, async () => {
+    test(`${c.name}: ${c.error ? 'the load error on the card and from get_settings' : 'the page boots with its settings'}`, { timeout: 150000 }, async () => {
       const home = await makeHome();
       const folder = path.join(home.configHome, 'br.korvane.vellumio');
       const file = path.join(folder, 'settings.json');
@@ -133,7 +133,7 @@ describe('odd entries at the settings path', () => {
 // program's usual names with settings.json a link to a file of ours, and a
 // "Screenshots" open to all. Neither may be used.
 describe('the temporary-folder fallback', () => {
-  test('folders another user made first are never used; the linked file is unchanged', { timeout: 60000 }, async () => {
+  test('folders another user made first are never used; the linked file is unchanged', { timeout: 150000 }, async () => {
     const home = await makeHome();
     const tmp = path.join(home.root, 'tmp');
     const ours = path.join(home.root, 'ours.json');

@@ -42,6 +42,12 @@ describe('the toolbar under the pointer', () => {
   });
 
   test('dragging the toolbar by its grip selects nothing on the page', async () => {
+    // The page cancels a selection that starts in unselectable content, but a
+    // drag by the grip is not to try to start one at all (one that starts over
+    // content the guard lets through would follow the pointer): count them.
+    await app.eval('main', `window.selectStartsSeen = 0;
+      document.addEventListener('selectstart', () => { window.selectStartsSeen += 1; }, true);
+      return true;`);
     // Several drags: the selection started only by some of them.
     for (let drag = 0; drag < 4; drag += 1) {
       const grip = await centreOf(app, '#toolbar .toolbar__brand');
@@ -72,6 +78,7 @@ describe('the toolbar under the pointer', () => {
       assert.notEqual(selection.type, 'Range', `drag ${drag + 1}: ${JSON.stringify(selection)}`);
       assert.equal(selection.text, '', `drag ${drag + 1}`);
     }
+    assert.equal(await app.eval('main', 'window.selectStartsSeen'), 0, 'selections the drags tried to start');
   });
 
   test("a right-click on the line tool opens its options, which stay while the pointer rests", async () => {

@@ -95,14 +95,14 @@ describe("OverlayApp", () => {
   });
 
   it.each<[string, object, unknown]>([
-    ["toggle_toolbar", { showToolBar: false }, null],
-    ["toggle_whiteboard", { showWhiteboard: true }, null],
+    ["toggle_toolbar", { show_tool_bar: false }, null],
+    ["toggle_whiteboard", { show_whiteboard: true }, null],
     ["hide_for_screenshot", { hiddenForScreenshot: true }, null],
     ["refresh_settings", { theme: "light" }, { theme: "light", tool_bar_active_tool: "eraser" }],
   ])("applies %s", async (event, expected, payload) => {
     await mount({ show_whiteboard: false });
     await emit(event, payload);
-    // The look lives in the view store, the rest in the drawing store.
+    // The view lives in the view store, the rest in the drawing store.
     expect({ ...app.store.getState(), ...look.store.getState() }).toMatchObject(expected);
     expect(app.store.getState().activeTool).toBe("pen");
   });
@@ -113,7 +113,7 @@ describe("OverlayApp", () => {
   ])("takes the update notice %j: %s", async (payload, kept) => {
     await mount();
     await emit("update_available", payload);
-    expect(app.store.getState().updateNotice !== null).toBe(kept);
+    expect(look.store.getState().updateNotice !== null).toBe(kept);
   });
 
   it("ends a stroke when the button is released outside the canvas", async () => {

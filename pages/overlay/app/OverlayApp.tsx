@@ -18,7 +18,7 @@ import { ToolbarSlot } from "../layers/ToolbarSlot";
 import { UpdateNotice } from "../layers/UpdateNotice";
 import { DrawingBorder, Whiteboard } from "../layers/Whiteboard";
 import { createOverlayView, type OverlayView } from "../view/overlayView";
-import { LookContext, useLook, useOverlayState, useSetting } from "../view/useOverlayState";
+import { useSetting, useView, ViewContext } from "../view/useOverlayState";
 import { pageEnvironment } from "./environment";
 import { reportMetric } from "./startupMetrics";
 
@@ -26,8 +26,7 @@ export interface OverlayAppProps {
   settings: SettingsObject;
   // Replaces parts of the page environment (tests).
   environment?: Partial<OverlayEnvironment>;
-  // Receives the engine and the view store once built (tests, the toolbar's
-  // later wiring).
+  // Receives the engine and the view store once built (tests).
   onReady?: (app: OverlayController, view: OverlayView) => void;
   // Called at each render of the toolbar (the toolbar harness and benchmark).
   onToolbarRender?: () => void;
@@ -95,7 +94,7 @@ function useWindowInput(app: OverlayController) {
 }
 
 function UpdateNoticeLayer({ app }: { app: OverlayController }) {
-  const notice = useOverlayState(app.store, (s) => s.updateNotice);
+  const notice = useSetting("updateNotice");
   const language = useSetting("language");
   const systemLocale = useSetting("systemLocale");
   const t = useMemo(
@@ -116,12 +115,12 @@ function UpdateNoticeLayer({ app }: { app: OverlayController }) {
 }
 
 export function OverlayApp({ settings, environment, onReady, onToolbarRender }: OverlayAppProps) {
-  const [app] = useState(() =>
-    createOverlayController(settings, { ...pageEnvironment(), ...environment }),
-  );
+  // The view store first: the engine is handed its port.
   const [view] = useState(() => createOverlayView(settings));
-  const store = app.store;
-  const look = view.store;
+  const [app] = useState(() =>
+    createOverlayController(settings, { ...pageEnvironment(), ...environment }, view.port),
+  );
+  const viewStore = view.store;
 
   useEffect(() => app.connect(), [app]);
   useEffect(() => {
@@ -139,28 +138,26 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
     onResetScreen: app.handleReset,
     onToggleToolbar: app.toggleToolbar,
     onToggleWhiteboard: app.handleToggleWhiteboard,
-    onRefreshSettings(payload) {
-      app.applyRefreshedSettings(payload);
-      view.applyRefreshedSettings(payload);
-    },
+    // The drawing store's part, then the view's.
+    onRefreshSettings: app.applyRefreshedSettings,
     onHideForScreenshot: app.hideForScreenshot,
     onShowAfterScreenshot: app.showAfterScreenshot,
     onUpdateAvailable: app.updateAvailable,
   }));
   useWindowInput(app);
 
-  const theme = useLook(look, (s) => s.theme);
-  const showDrawingBorder = useLook(look, (s) => s.show_drawing_border);
-  const showWhiteboard = useOverlayState(store, (s) => s.showWhiteboard);
-  const whiteboardStyle = useLook(look, (s) => s.whiteboard_style);
-  const backgroundColor = useLook(look, (s) => s.whiteboard_background_color);
-  const patternColor = useLook(look, (s) => s.whiteboard_pattern_color);
-  const patternStyle = useLook(look, (s) => s.whiteboard_pattern_style);
-  const showDrawings = useOverlayState(store, (s) => s.showDrawings);
-  const showToolbar = useOverlayState(store, (s) => s.showToolBar && !s.hiddenForScreenshot);
+  const theme = useView(viewStore, (s) => s.theme);
+  const showDrawingBorder = useView(viewStore, (s) => s.show_drawing_border);
+  const showWhiteboard = useView(viewStore, (s) => s.show_whiteboard);
+  const whiteboardStyle = useView(viewStore, (s) => s.whiteboard_style);
+  const backgroundColor = useView(viewStore, (s) => s.whiteboard_background_color);
+  const patternColor = useView(viewStore, (s) => s.whiteboard_pattern_color);
+  const patternStyle = useView(viewStore, (s) => s.whiteboard_pattern_style);
+  const showDrawings = useView(viewStore, (s) => s.show_drawings);
+  const showToolbar = useView(viewStore, (s) => s.show_tool_bar && !s.hiddenForScreenshot);
 
   return (
-    <LookContext.Provider value={look}>
+    <ViewContext.Provider value={viewStore}>
       <div
         id="root_wrapper"
         className={`theme-${theme}`}
@@ -188,7 +185,7 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
         <LayerBoundary name="cursor">
           <CursorDecoration app={app} />
         </LayerBoundary>
-        {showDrawings && <CanvasLayer app={app} />}
+        {showDrawings && <CanvasLayer app={app} view={viewStore} />}
         {showToolbar && (
           <LayerBoundary name="toolbar">
             <ToolbarSlot app={app} view={view} onRender={onToolbarRender} />
@@ -196,6 +193,6 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
         )}
         <UpdateNoticeLayer app={app} />
       </div>
-    </LookContext.Provider>
+    </ViewContext.Provider>
   );
 }

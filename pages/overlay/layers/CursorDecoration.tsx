@@ -9,7 +9,7 @@ import {
   type OverlayController,
   type Palette,
 } from "../engine";
-import { useOverlayState } from "../view/useOverlayState";
+import { useOverlayState, useSetting } from "../view/useOverlayState";
 import { toolRow } from "../../shared/plan";
 import { Icons } from "./icons";
 
@@ -64,7 +64,7 @@ export function CursorDecoration({ app }: { app: OverlayController }) {
   const colorIndex = useOverlayState(app.store, (s) => s.activeColorIndex);
   const widthIndex = useOverlayState(app.store, (s) => s.activeWidthIndex);
   const label = useOverlayState(app.store, (s) => s.sizeFeedback?.label);
-  const palette = useOverlayState(app.store, (s) => s.palette);
+  const palette = useSetting("palette");
   const iconName = toolRow(tool)?.icon;
   const Glyph = iconName === undefined ? null : Icons[iconName];
   const paint = cursorPaint(tool, colorIndex, palette);

@@ -1,9 +1,10 @@
 // The layers that show the drawings: ripples, the text editor and the canvas.
-// Each reads only its own part of the store.
+// Each reads only its own part of the stores.
 import { Suspense, useEffect, useMemo } from "react";
 import { DrawingCanvas, type SceneSource } from "../canvas/DrawingCanvas";
-import type { OverlayController } from "../engine";
-import { useOverlayState } from "../view/useOverlayState";
+import type { OverlayController, Store } from "../engine";
+import { useOverlayState, useSetting } from "../view/useOverlayState";
+import type { ViewState } from "../view/viewSettings";
 import { LayerBoundary } from "./LayerBoundary";
 import { loadTextEditor, RippleEffect, TextEditor } from "../lazyModules";
 
@@ -23,7 +24,7 @@ export function RippleLayer({ app }: LayerProps) {
 export function TextEditorLayer({ app }: LayerProps) {
   const editor = useOverlayState(app.store, (s) => s.textEditorContainer);
   const activeTool = useOverlayState(app.store, (s) => s.activeTool);
-  const palette = useOverlayState(app.store, (s) => s.palette);
+  const palette = useSetting("palette");
   // Fetched as soon as the text tool is chosen, so the first click opens it.
   useEffect(() => {
     if (activeTool === "text") {
@@ -54,8 +55,12 @@ function reportDrawError(error: unknown): void {
   });
 }
 
-// The scene the canvas draws, read from the store by the canvas itself.
-function sceneSourceOf(store: OverlayController["store"]): SceneSource {
+// The scene the canvas draws, read from the stores by the canvas itself: the
+// figures from the drawing store, the palette from the view.
+export function sceneSourceOf(
+  store: OverlayController["store"],
+  view: Store<ViewState>,
+): SceneSource {
   return {
     getScene() {
       const state = store.getState();
@@ -64,15 +69,22 @@ function sceneSourceOf(store: OverlayController["store"]): SceneSource {
         allLaserFigures: state.allLaserFigures,
         allEraserFigures: state.allEraserFigures,
         activeFigureInfo: state.activeFigureInfo,
-        palette: state.palette,
+        palette: view.getState().palette,
       };
     },
-    subscribe: store.subscribe,
+    subscribe(listener) {
+      const stopFigures = store.subscribe(listener);
+      const stopView = view.subscribe(listener);
+      return () => {
+        stopFigures();
+        stopView();
+      };
+    },
   };
 }
 
-export function CanvasLayer({ app }: LayerProps) {
-  const source = useMemo(() => sceneSourceOf(app.store), [app.store]);
+export function CanvasLayer({ app, view }: LayerProps & { view: Store<ViewState> }) {
+  const source = useMemo(() => sceneSourceOf(app.store, view), [app.store, view]);
   // A failed layer is tried again when figures come or go, not per move.
   const figureCount = useOverlayState(app.store, (s) => s.allFigures.length);
   const cursorType = useOverlayState(app.store, (s) => s.cursorType);

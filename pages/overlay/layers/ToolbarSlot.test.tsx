@@ -1,8 +1,7 @@
 import { act, fireEvent, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { selectedFigure } from "../engine";
-import { createDriver, type Driver } from "../engine/interaction/testDriver";
-import { createOverlayView } from "../view/overlayView";
+import { createDriver, type Driver } from "../view/testDriver";
 import { ToolbarSlot } from "./ToolbarSlot";
 
 let driver: Driver;
@@ -14,9 +13,7 @@ describe("the toolbar on the engine", () => {
   it("does not render while a 100-move stroke is drawn", () => {
     driver = createDriver({ tool_bar_active_tool: "pen" });
     let renders = 0;
-    render(
-      <ToolbarSlot app={driver.app} view={createOverlayView({})} onRender={() => (renders += 1)} />,
-    );
+    render(<ToolbarSlot app={driver.app} view={driver.view} onRender={() => (renders += 1)} />);
     act(() => driver.down(100, 100));
     const atStart = renders;
     act(() => {
@@ -31,7 +28,7 @@ describe("the toolbar on the engine", () => {
 
   it("a selected arrow opens its popover, and two edits in a row both reach it", () => {
     driver = createDriver({ tool_bar_active_tool: "arrow" });
-    render(<ToolbarSlot app={driver.app} view={createOverlayView({})} />);
+    render(<ToolbarSlot app={driver.app} view={driver.view} />);
     act(() => driver.stroke([100, 100], [200, 100], [300, 100]));
     act(() => driver.app.handleChangeTool("select"));
     act(() => driver.stroke([200, 100], [200, 100]));
@@ -48,7 +45,7 @@ describe("the toolbar on the engine", () => {
 
   it("a selected oval's fill change keeps the oval tool out of it", () => {
     driver = createDriver({ tool_bar_active_tool: "oval" });
-    render(<ToolbarSlot app={driver.app} view={createOverlayView({})} />);
+    render(<ToolbarSlot app={driver.app} view={driver.view} />);
     act(() => driver.stroke([100, 100], [200, 200], [300, 300]));
     act(() => driver.app.handleChangeTool("select"));
     act(() => driver.stroke([200, 100], [200, 100]));

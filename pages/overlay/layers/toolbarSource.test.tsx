@@ -1,14 +1,13 @@
 import { act, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { createDriver } from "../engine/interaction/testDriver";
+import { createDriver } from "../view/testDriver";
 import {
   SourceContext,
   useActiveTool,
   useHistory,
   useToolbarValue,
 } from "../toolbar/toolbarSource";
-import { createOverlayView } from "../view/overlayView";
 import { createToolbarSource } from "./toolbarSource";
 
 const driver = createDriver({ tool_bar_active_tool: "pen", app_scale: 150 });
@@ -16,7 +15,7 @@ afterEach(() => driver.disconnect());
 
 describe("createToolbarSource", () => {
   it("follows the undo stack and does not re-render for pointer moves", () => {
-    const source = createToolbarSource(driver.app, createOverlayView({}));
+    const source = createToolbarSource(driver.app, driver.view);
     const wrapper = ({ children }: { children: ReactNode }) => (
       <SourceContext.Provider value={source}>{children}</SourceContext.Provider>
     );
@@ -25,7 +24,7 @@ describe("createToolbarSource", () => {
       () => {
         renders += 1;
         return {
-          scale: useToolbarValue((v) => v.scale),
+          scale: useToolbarValue((v) => v.look.app_scale / 100),
           isDrawing: useToolbarValue((v) => v.isDrawing),
           activeTool: useActiveTool(),
           ...useHistory(),

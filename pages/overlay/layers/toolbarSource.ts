@@ -2,14 +2,10 @@
 // from both as one snapshot, rebuilt only when one of them changes, and its
 // actions the controller's own. Each toolbar part picks its values from the
 // snapshot, so the toolbar never re-renders at pointer rate.
-import {
-  selectedFigure,
-  type OverlayController,
-  type OverlayState,
-  type PageLook,
-} from "../engine";
+import { selectedFigure, type OverlayController, type OverlayState } from "../engine";
 import type { ToolbarSource, ToolbarValues } from "../toolbar/toolbarTypes";
 import type { OverlayView } from "../view/overlayView";
+import type { ViewState } from "../view/viewSettings";
 import { Icons } from "./icons";
 
 // The native font list, when the page's facade offers it.
@@ -20,25 +16,19 @@ function systemFonts(): (() => Promise<unknown>) | undefined {
 
 // Every member is the state's own value (or a number or flag derived from
 // it), so a part's selection stays the same object while its value does.
-function toolbarValuesOf(s: OverlayState, look: PageLook): ToolbarValues {
+function toolbarValuesOf(s: OverlayState, look: ViewState): ToolbarValues {
   const activeFigure = selectedFigure(s);
   return {
-    position: s.position,
-    scale: s.appScale / 100,
     activeTool: s.activeTool,
     activeColorIndex: s.activeColorIndex,
     activeWidthIndex: s.activeWidthIndex,
     customWidth: s.customWidth,
     maxStrokeWidth: s.maxStrokeWidth,
     textSettings: s.textSettings,
-    customColors: s.customColors,
-    palette: s.palette,
     isTextSelected: activeFigure?.type === "text",
     canUndo: s.undoStack.length > 0,
     canRedo: s.redoStack.length > 0,
-    showWhiteboard: s.showWhiteboard,
     look,
-    orientation: s.orientation,
     arrowSettings: s.arrowSettings,
     shapeSettings: s.shapeSettings,
     lineStyle: s.lineStyle,
@@ -50,7 +40,7 @@ function toolbarValuesOf(s: OverlayState, look: PageLook): ToolbarValues {
 
 export function createToolbarSource(app: OverlayController, view: OverlayView): ToolbarSource {
   const store = app.store;
-  let seen: [OverlayState, PageLook] | null = null;
+  let seen: [OverlayState, ViewState] | null = null;
   let values: ToolbarValues | null = null;
   return {
     subscribe(listener) {

@@ -1,31 +1,58 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useMemo } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { startLookOf, type PageLook } from "../engine";
+import { DEFAULT_COLORS, type Palette } from "../engine";
 import { Icons } from "../layers/icons";
+import { startViewOf, type ViewState } from "../view/viewSettings";
 import { FloatingToolbar } from "./FloatingToolbar";
+import type { Point } from "./placement";
 import type { ToolbarActions, ToolbarSource, ToolbarValues } from "./toolbarTypes";
 
-type ToolbarFeed = ToolbarValues & ToolbarActions & Pick<ToolbarSource, "Icons" | "getSystemFonts">;
+// The view members a test writes beside the toolbar's values; the toolbar
+// reads them from the view.
+interface FeedView {
+  position: Point;
+  scale: number;
+  orientation?: string;
+  customColors: Readonly<Record<string, string>>;
+  palette?: Palette;
+  showWhiteboard?: boolean;
+}
+
+type ToolbarFeed = ToolbarValues &
+  FeedView &
+  ToolbarActions &
+  Pick<ToolbarSource, "Icons" | "getSystemFonts">;
 
 // The toolbar fed from plain values: each new set of them is a new source,
 // as if the page's state had changed.
 function Toolbar(feed: ToolbarFeed) {
-  const source = useMemo<ToolbarSource>(
-    () => ({
+  const source = useMemo<ToolbarSource>(() => {
+    const values: ToolbarValues = {
+      ...feed,
+      look: {
+        ...feed.look,
+        position: feed.position,
+        app_scale: feed.scale * 100,
+        toolbar_orientation: feed.orientation ?? feed.look.toolbar_orientation,
+        custom_colors: feed.customColors,
+        palette: feed.palette ?? DEFAULT_COLORS,
+        show_whiteboard: feed.showWhiteboard ?? false,
+      },
+    };
+    return {
       subscribe: () => () => undefined,
-      values: () => feed,
+      values: () => values,
       actions: feed,
       Icons: feed.Icons,
       getSystemFonts: feed.getSystemFonts,
-    }),
-    [feed],
-  );
+    };
+  }, [feed]);
   return <FloatingToolbar source={source} />;
 }
 
 // Look settings as a test writes them: toolbar items may leave members out.
-type LookFeed = { [K in keyof PageLook]?: unknown };
+type LookFeed = { [K in keyof ViewState]?: unknown };
 
 function props(over: Partial<ToolbarFeed> = {}, look: LookFeed = {}): ToolbarFeed {
   return {
@@ -34,7 +61,7 @@ function props(over: Partial<ToolbarFeed> = {}, look: LookFeed = {}): ToolbarFee
     scale: 1,
     orientation: "horizontal",
     look: {
-      ...startLookOf({}),
+      ...startViewOf({}),
       magnetic_border: true,
       theme: "dark",
       toolbar_background_color: "",
@@ -42,7 +69,7 @@ function props(over: Partial<ToolbarFeed> = {}, look: LookFeed = {}): ToolbarFee
       systemLocale: "en",
       toolbar_items: {},
       ...look,
-    } as PageLook,
+    } as ViewState,
     activeTool: "pen",
     activeColorIndex: 1,
     activeWidthIndex: 2,
@@ -513,6 +540,37 @@ describe("dragging", () => {
     expect(p.setPosition).toHaveBeenLastCalledWith({ x: 5, y: 390 });
     expect(p.onChangeOrientation).not.toHaveBeenCalled();
   });
+
+  // A press left to its default starts a text selection in WebKitGTK that the
+  // drag extends; it must still end what was being typed, as any press does.
+  it.each([
+    ["horizontal", ".toolbar__brand"],
+    ["panel", ".toolbar__panel-header"],
+    ["wheel", ".toolbar__wheel-hub-top"],
+  ] as const)(
+    "a %s toolbar's grip press starts no selection and ends the typing",
+    (orientation, handle) => {
+      const p = props({ orientation, position: { x: 300, y: 300 } });
+      render(<Toolbar {...p} />);
+      const typing = document.createElement("div");
+      typing.contentEditable = "true";
+      typing.tabIndex = 0;
+      document.body.append(typing);
+      typing.focus();
+      expect(document.activeElement).toBe(typing);
+      const left = fireEvent.mouseDown(toolbar().querySelector(handle)!, {
+        button: 0,
+        clientX: 310,
+        clientY: 310,
+      });
+      expect(left).toBe(false);
+      expect(document.activeElement).not.toBe(typing);
+      fireEvent.mouseMove(window, { clientX: 400, clientY: 400, buttons: 1 });
+      fireEvent.mouseUp(window, { clientX: 400, clientY: 400 });
+      expect(p.setPosition).toHaveBeenCalled();
+      typing.remove();
+    },
+  );
 
   it("a right press does not drag", () => {
     const p = props({ position: { x: 200, y: 200 } });

@@ -155,19 +155,20 @@ function ToolbarFrame({ onRender }: { onRender?: () => void }) {
   onRender?.();
   const actions = useToolbarActions();
   const rootRef = useRef<HTMLElement | null>(null);
-  const orientation = orientationOf(useToolbarValue((v) => v.orientation));
+  const orientation = orientationOf(useSetting("toolbar_orientation"));
   const theme = useSetting("theme");
   const themeClass = themeClassOf(theme);
   const fluent = isFluent(themeClass);
   const items: ToolbarItems = useSetting("toolbar_items");
   const language = useSetting("language");
   const systemLocale = useSetting("systemLocale");
-  const scale = useToolbarValue((v) => v.scale);
+  // The app scale as a factor (1 at 100 %).
+  const scale = useSetting("app_scale") / 100;
   const magneticBorder = useSetting("magnetic_border");
   const isDrawing = useToolbarValue((v) => v.isDrawing);
   const toolbarBackgroundColor = useSetting("toolbar_background_color");
   const isTextSelected = useToolbarValue((v) => v.isTextSelected);
-  const storedPosition = useToolbarValue((v) => v.position);
+  const storedPosition = useSetting("position");
   const customWidth = useToolbarValue((v) => v.customWidth);
   const activeWidthIndex = useToolbarValue((v) => v.activeWidthIndex);
   const maxStrokeWidth = useToolbarValue((v) => v.maxStrokeWidth);

@@ -114,7 +114,7 @@ export function strokeTitle({ t, items, isMac }: TooltipContext, width: number):
 // palette's.
 export function swatchColor(
   index: number,
-  customColors: Readonly<Record<string, string>>,
+  customColors: Readonly<Record<string, unknown>>,
   palette: Palette,
 ): string {
   const custom = customColors?.[index];
@@ -126,7 +126,7 @@ export function swatchColor(
 
 export function isWhiteSwatch(
   index: number,
-  customColors: Readonly<Record<string, string>>,
+  customColors: Readonly<Record<string, unknown>>,
   palette: Palette,
 ) {
   return swatchColor(index, customColors, palette).toUpperCase() === "#FFFFFF";

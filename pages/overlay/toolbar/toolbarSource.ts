@@ -2,7 +2,7 @@
 // from the source FloatingToolbar is given, and re-renders when one of them
 // changes, not when the rest of the page does.
 import { createContext, useContext, useSyncExternalStore } from "react";
-import { DEFAULT_COLORS, type LookKey, type PageLook } from "../engine";
+import type { ViewState } from "../view/viewSettings";
 import type { ToolbarIconSet } from "./toolbarIcons";
 import type {
   ArrowSettings,
@@ -30,8 +30,9 @@ export function useToolbarValue<T>(select: (values: ToolbarValues) => T): T {
   return useSyncExternalStore(source.subscribe, () => select(source.values()));
 }
 
-// One look setting by its key, typed by the schema.
-export function useSetting<K extends LookKey | "systemLocale">(key: K): PageLook[K] {
+// One member of the view by its name (a setting's by its key, typed by the
+// schema).
+export function useSetting<K extends keyof ViewState>(key: K): ViewState[K] {
   return useToolbarValue((v) => v.look[key]);
 }
 
@@ -41,8 +42,8 @@ export const useSystemFonts = () => useSource().getSystemFonts;
 
 export const useActiveTool = () => useToolbarValue((v) => v.activeTool);
 export const useActiveColorIndex = () => useToolbarValue((v) => v.activeColorIndex);
-export const useCustomColors = () => useToolbarValue((v) => v.customColors);
-export const usePalette = () => useToolbarValue((v) => v.palette ?? DEFAULT_COLORS);
+export const useCustomColors = () => useSetting("custom_colors");
+export const usePalette = () => useSetting("palette");
 export const useActiveFigure = (): FigureLike | null => useToolbarValue((v) => v.activeFigure);
 export const useTextSettings = () => useToolbarValue((v) => v.textSettings);
 export const useLineStyle = () => useToolbarValue((v) => v.lineStyle ?? "solid");
@@ -60,4 +61,4 @@ export function useHistory() {
   };
 }
 
-export const useShowWhiteboard = () => useToolbarValue((v) => v.showWhiteboard);
+export const useShowWhiteboard = () => useSetting("show_whiteboard");

@@ -10,10 +10,9 @@ import type {
   LineStyle,
   RainbowSettings,
   ShapeSettings,
-  PageLook,
-  Palette,
   TextSettings,
 } from "../engine";
+import type { ViewState } from "../view/viewSettings";
 
 export type { ArrowSettings, LineStyle, RainbowSettings, ShapeSettings, TextSettings };
 
@@ -35,20 +34,15 @@ export interface FigureLike {
 // The values the toolbar shows. Read through the selector hooks of
 // toolbarSource.ts, so a part re-renders for its own values only.
 export interface ToolbarValues {
-  position: Point;
-  scale: number;
-  orientation?: string;
-  // How the page looks (theme, language, items, colours…), by settings key;
-  // read with useSetting.
-  look: PageLook;
+  // The view (theme, language, items, the toolbar's place, orientation and
+  // scale, the custom colours and palette, the whiteboard's visibility…), by
+  // settings key; read with useSetting and the hooks over it.
+  look: ViewState;
   activeTool: string;
   activeColorIndex: number;
   activeWidthIndex: number;
   customWidth?: number;
   maxStrokeWidth?: number;
-  customColors: Readonly<Record<string, string>>;
-  // The colours the swatches fall back to; the built-in ones when left out.
-  palette?: Palette;
   textSettings: TextSettings;
   arrowSettings?: ArrowSettings;
   shapeSettings?: ShapeSettings;
@@ -56,7 +50,6 @@ export interface ToolbarValues {
   rainbowSettings?: RainbowSettings;
   canUndo?: boolean;
   canRedo?: boolean;
-  showWhiteboard?: boolean;
   isDrawing: boolean;
   activeFigure: FigureLike | null;
   isTextSelected: boolean;

@@ -214,6 +214,16 @@ export function useToolbarPlacement(options: PlacementOptions) {
       if (event.button !== 0) {
         return;
       }
+      // The press's own default would let WebKitGTK start a text selection
+      // that the drag then extends over whatever passes under the pointer
+      // (the style sheet's user-select does not stop it). Prevented, the press
+      // no longer moves the focus either: the text being edited still ends, as
+      // a press outside it always ends it.
+      event.preventDefault();
+      const focused = event.currentTarget.ownerDocument.activeElement;
+      if (focused instanceof HTMLElement && focused !== event.currentTarget.ownerDocument.body) {
+        focused.blur();
+      }
       cancelSnap();
       setPreview(null);
       const position = drawnAt.current;

@@ -1,28 +1,29 @@
-// The overlay's view store: how the page looks (theme, language, toolbar and
-// whiteboard looks, the drawing border). Nothing in the drawing engine reads
-// these, so they live here, above it; the engine's settings rules read them
-// from the start settings and from each refresh.
-import {
-  createStore,
-  refreshedLook,
-  startLookOf,
-  type PageLook,
-  type SettingsObject,
-  type Store,
-} from "../engine";
+// The overlay's view store: how the page looks and shows (theme, language,
+// the toolbar's and whiteboard's looks and visibility, the toolbar's place and
+// orientation, the app scale, the palette, the drawing border, the screenshot
+// flag and the update notice). It lives above the drawing engine and hands the
+// engine, when the engine is built, the port to the facts it acts on.
+import { createStore, type SettingsObject, type Store, type ViewPort } from "../engine";
+import { refreshedView, startViewOf, type ViewState } from "./viewSettings";
 
 export interface OverlayView {
-  store: Store<PageLook>;
-  applyRefreshedSettings(payload: SettingsObject): void;
+  store: Store<ViewState>;
+  // What the engine is handed.
+  port: ViewPort;
 }
 
 export function createOverlayView(settings: SettingsObject): OverlayView {
-  const store = createStore(startLookOf(settings));
+  const store = createStore(startViewOf(settings));
   return {
     store,
-    applyRefreshedSettings(payload) {
-      const safe = payload !== null && typeof payload === "object" ? payload : {};
-      store.setState(refreshedLook(store.getState(), safe));
+    port: {
+      view: store.getState,
+      change: store.setState,
+      subscribe: store.subscribe,
+      refresh(payload) {
+        const safe = payload !== null && typeof payload === "object" ? payload : {};
+        store.setState(refreshedView(store.getState(), safe));
+      },
     },
   };
 }

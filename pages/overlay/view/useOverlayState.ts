@@ -2,7 +2,8 @@
 // when the value it selects changes, so pointer moves re-render only what
 // they touch.
 import { createContext, useContext, useSyncExternalStore } from "react";
-import type { LookKey, OverlayState, PageLook, Store } from "../engine";
+import type { OverlayState, Store } from "../engine";
+import type { ViewState } from "./viewSettings";
 
 export function useOverlayState<T>(
   store: Store<OverlayState>,
@@ -11,19 +12,19 @@ export function useOverlayState<T>(
   return useSyncExternalStore(store.subscribe, () => select(store.getState()));
 }
 
-export function useLook<T>(store: Store<PageLook>, select: (look: PageLook) => T): T {
+export function useView<T>(store: Store<ViewState>, select: (view: ViewState) => T): T {
   return useSyncExternalStore(store.subscribe, () => select(store.getState()));
 }
 
 // The view store for the components under OverlayApp, which provides it.
-export const LookContext = createContext<Store<PageLook> | null>(null);
+export const ViewContext = createContext<Store<ViewState> | null>(null);
 
-// One look setting by its key, typed by the schema: what a component below
-// OverlayApp reads a look setting with.
-export function useSetting<K extends LookKey | "systemLocale">(key: K): PageLook[K] {
-  const store = useContext(LookContext);
+// One member of the view by its name (a setting's by its settings key, typed
+// by the schema): what a component below OverlayApp reads the view with.
+export function useSetting<K extends keyof ViewState>(key: K): ViewState[K] {
+  const store = useContext(ViewContext);
   if (store === null) {
-    throw new Error("look settings are read inside OverlayApp");
+    throw new Error("view settings are read inside OverlayApp");
   }
-  return useLook(store, (look) => look[key]);
+  return useView(store, (view) => view[key]);
 }

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Figure } from "../store/engineApi";
 import { TOOLS } from "../store/overlayState";
-import { createDriver, type Driver } from "./testDriver";
+import { createDriver, type Driver } from "../../view/testDriver";
 
 let driver: Driver;
 beforeEach(() => {
@@ -13,7 +13,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const state = () => driver.app.store.getState();
+const state = () => driver.state();
 
 function place(figure: Record<string, unknown>, selected = true): Figure {
   const record = {
@@ -98,7 +98,7 @@ describe("choice handlers", () => {
     driver.app.handleChangeCustomColor(3, "#abcdef");
     expect(bare).toMatchObject({ color: "#2BFB00", highlighterColor: "#2BFB0070" });
     expect(state().palette[3]).toMatchObject({ color: "#abcdef", highlighterColor: "#abcdef70" });
-    expect(state()).toMatchObject({ activeColorIndex: 3, customColors: { 3: "#abcdef" } });
+    expect(state()).toMatchObject({ activeColorIndex: 3, custom_colors: { 3: "#abcdef" } });
   });
 
   it("colours the selected figure with a custom colour", () => {

@@ -26,7 +26,7 @@ const isFigureTool = (type: string): type is FigureTool =>
   (FIGURE_TOOLS as readonly string[]).includes(type);
 
 export function createChoiceHandlers(model: OverlayModel) {
-  const { env, get, set } = model;
+  const { env, get, set, view } = model;
 
   const republish = (state: OverlayState) => ({ allFigures: [...state.allFigures] });
 
@@ -63,7 +63,7 @@ export function createChoiceHandlers(model: OverlayModel) {
       const state = get();
       const figure = selectedFigure(state);
       if (figure !== null) {
-        Object.assign(figure, { colorIndex: index }, colorPairOf(state.palette, index));
+        Object.assign(figure, { colorIndex: index }, colorPairOf(view.view().palette, index));
         markChanged(figure);
       }
       set({ activeColorIndex: index, ...(figure !== null ? republish(state) : {}) });
@@ -71,22 +71,26 @@ export function createChoiceHandlers(model: OverlayModel) {
 
     handleChangeCustomColor(index: number, color: string) {
       const state = get();
-      const customColors = { ...state.customColors, [index]: color };
+      const shown = view.view();
+      const customColors = { ...shown.custom_colors, [index]: color };
       const figure = selectedFigure(state);
       if (figure !== null) {
         Object.assign(figure, { colorIndex: index, color, highlighterColor: `${color}70` });
         markChanged(figure);
       }
       // Figures of this index without colours of their own keep their look.
-      const before = colorPairOf(state.palette, index);
+      const before = colorPairOf(shown.palette, index);
       for (const other of state.allFigures) {
         if (other.colorIndex === index && !other.color) {
           Object.assign(other, before);
           markChanged(other);
         }
       }
-      const palette = withCustomColor(state.palette, index, color);
-      set({ customColors, palette, activeColorIndex: index, ...republish(state) });
+      const palette = withCustomColor(shown.palette, index, color);
+      // The figures keep their look before the palette changes; both land
+      // in one render.
+      set({ activeColorIndex: index, ...republish(state) });
+      view.change({ custom_colors: customColors, palette });
       void model.saver.save({ custom_colors: customColors });
     },
 

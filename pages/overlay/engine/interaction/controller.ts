@@ -1,17 +1,23 @@
 // Everything the overlay page does, without React: the model, the root
 // operations, the pointer, keyboard and wheel handlers. The page's components
-// call these; a test drives them directly.
+// call these; a test drives them directly. The view store above hands it the
+// port to the view facts it acts on.
 import { createOverlayModel, createRootOperations, type OverlayModel } from "../store/overlayStore";
 import type { OverlayEnvironment } from "../store/environment";
 import type { SettingsObject } from "../store/settingsRules";
+import type { ViewPort } from "../store/viewPort";
 import { createChoiceHandlers } from "./choices";
 import { createEditingHandlers } from "./editing";
 import { createKeyboard, pageBindingsOf } from "./keyboard";
 import { createPointerHandlers } from "./pointer";
 import { createSizeWheel } from "./sizeWheel";
 
-export function createOverlayController(settings: SettingsObject, env: OverlayEnvironment) {
-  const model: OverlayModel = createOverlayModel(settings, env);
+export function createOverlayController(
+  settings: SettingsObject,
+  env: OverlayEnvironment,
+  view: ViewPort,
+) {
+  const model: OverlayModel = createOverlayModel(settings, env, view);
   const root = createRootOperations(model);
   const choices = createChoiceHandlers(model);
   const editing = createEditingHandlers(model);

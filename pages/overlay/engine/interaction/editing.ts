@@ -24,7 +24,7 @@ export function trimEditorText(text: string): string {
 }
 
 export function createEditingHandlers(model: OverlayModel) {
-  const { env, get, set } = model;
+  const { env, get, set, view } = model;
   let lastPasteAt = -Infinity;
 
   // Only an open editor commits: a blur that arrives after the desk was
@@ -50,7 +50,7 @@ export function createEditingHandlers(model: OverlayModel) {
       id: env.newId(),
       type: "text",
       colorIndex: editor.colorIndex,
-      ...colorPairOf(state.palette, editor.colorIndex),
+      ...colorPairOf(view.view().palette, editor.colorIndex),
       widthIndex: editor.widthIndex,
       rainbowColorDeg: editor.rainbowColorDeg,
       rainbowSpeed: editor.rainbowSpeed || 1,

@@ -4,7 +4,7 @@ import { TOOL_DIGIT_KEYS } from "../../../shared/plan/digitKeys";
 import { SETTINGS_DEFAULTS, TOOL_IDS } from "../../../shared/settings";
 import { matchesBinding } from "./bindings";
 import type { KeyPress } from "./keyPress";
-import { createDriver, type Driver } from "./testDriver";
+import { createDriver, type Driver } from "../../view/testDriver";
 
 function press(key: string, options: Partial<KeyPress> = {}): KeyPress {
   return {
@@ -64,7 +64,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const state = () => driver.app.store.getState();
+const state = () => driver.state();
 
 function selectRectangle(): Figure {
   const figure: Figure = {
@@ -106,10 +106,10 @@ describe("fixed keys", () => {
     ["!", { shift: true, code: "Digit1" }, { activeWidthIndex: 0, customWidth: 4 }],
     ["@", { shift: true, code: "Digit2" }, { activeWidthIndex: 1, customWidth: 8 }],
     ["3", { shift: true, code: "Numpad3" }, { activeWidthIndex: 2, customWidth: 12 }],
-    ["=", { ctrl: true, code: "Equal" }, { appScale: 105 }],
-    ["-", { ctrl: true, code: "Minus" }, { appScale: 95 }],
-    ["+", { meta: true, code: "NumpadAdd" }, { appScale: 105 }],
-    ["=", { ctrl: true, alt: true, code: "Equal" }, { appScale: 100 }],
+    ["=", { ctrl: true, code: "Equal" }, { app_scale: 105 }],
+    ["-", { ctrl: true, code: "Minus" }, { app_scale: 95 }],
+    ["+", { meta: true, code: "NumpadAdd" }, { app_scale: 105 }],
+    ["=", { ctrl: true, alt: true, code: "Equal" }, { app_scale: 100 }],
   ])("%j with %j gives %j", (key, options, expected) => {
     driver.key(key, options);
     expect(state()).toMatchObject(expected);
@@ -139,7 +139,7 @@ describe("fixed keys", () => {
   });
 
   it("sends app_scale alone, also when it stays at the end of the range", () => {
-    driver.app.model.set({ appScale: 200 });
+    driver.view.store.setState({ app_scale: 200 });
     driver.key("=", { ctrl: true, code: "Equal" });
     expect(driver.bridge.callsOf("invokeSetSettings")).toEqual([[{ app_scale: 200 }]]);
   });
@@ -202,7 +202,7 @@ describe("fixed keys", () => {
     driver.key("z", { ctrl: true });
     driver.key("0");
     driver.key("=", { ctrl: true, code: "Equal" });
-    expect(state()).toMatchObject({ activeTool: "pen", appScale: 105, isDrawing: true });
+    expect(state()).toMatchObject({ activeTool: "pen", app_scale: 105, isDrawing: true });
   });
 
   // The engine queues keys apart from the pointer: a busy page can get a key
@@ -278,14 +278,14 @@ describe("fixed keys", () => {
 
 describe("bindings", () => {
   it.each([
-    ["b", { ctrl: true }, "Main -> Renderer: Toggle Toolbar", { showToolBar: false }],
-    ["k", { ctrl: true }, "Main -> Renderer: Toggle Whiteboard", { showWhiteboard: true }],
+    ["b", { ctrl: true }, "Main -> Renderer: Toggle Toolbar", { show_tool_bar: false }],
+    ["k", { ctrl: true }, "Main -> Renderer: Toggle Whiteboard", { show_whiteboard: true }],
     ["l", { ctrl: true }, "Main -> Renderer: Handle Reset", {}],
     [
       " ",
       { ctrl: true, code: "Space" },
       "Main -> Renderer: Toggle Toolbar Orientation",
-      { orientation: "vertical" },
+      { toolbar_orientation: "vertical" },
     ],
     [",", { ctrl: true }, "Renderer -> Main: Invoke Open Settings", {}],
   ])("%j with %j runs its action", (key, options, line, expected) => {
@@ -297,13 +297,13 @@ describe("bindings", () => {
 
   // Hidden drawings leave the bindings that do not touch them working.
   it.each([
-    ["b", { ctrl: true }, "Main -> Renderer: Toggle Toolbar", { showToolBar: false }],
-    ["k", { ctrl: true }, "Main -> Renderer: Toggle Whiteboard", { showWhiteboard: true }],
+    ["b", { ctrl: true }, "Main -> Renderer: Toggle Toolbar", { show_tool_bar: false }],
+    ["k", { ctrl: true }, "Main -> Renderer: Toggle Whiteboard", { show_whiteboard: true }],
     [
       " ",
       { ctrl: true, code: "Space" },
       "Main -> Renderer: Toggle Toolbar Orientation",
-      { orientation: "vertical" },
+      { toolbar_orientation: "vertical" },
     ],
     [",", { ctrl: true }, "Renderer -> Main: Invoke Open Settings", {}],
   ])("%j with %j also runs its action with the drawings hidden", (key, options, line, expected) => {
@@ -311,26 +311,26 @@ describe("bindings", () => {
     const result = hidden.key(key, options);
     expect(result.defaultPrevented).toBe(true);
     expect(hidden.logs).toContain(line);
-    expect(hidden.app.store.getState()).toMatchObject({ ...expected, showDrawings: false });
+    expect(hidden.state()).toMatchObject({ ...expected, show_drawings: false });
     hidden.disconnect();
   });
 
   it("acts once for a held key", () => {
     driver.key("b", { ctrl: true });
     driver.key("b", { ctrl: true, repeat: true });
-    expect(state().showToolBar).toBe(false);
+    expect(state().show_tool_bar).toBe(false);
   });
 
   it("with the drawings hidden, still toggles them back but never clears the desk or picks tools", () => {
     driver.stroke([10, 10], [20, 20]);
     driver.key("i", { ctrl: true });
-    expect(state().showDrawings).toBe(false);
+    expect(state().show_drawings).toBe(false);
     driver.key("l", { ctrl: true });
     driver.key("0");
     expect(state().allFigures).toHaveLength(1);
     expect(state().activeTool).toBe("pen");
     driver.key("i", { ctrl: true });
-    expect(state().showDrawings).toBe(true);
+    expect(state().show_drawings).toBe(true);
   });
 
   it("with the drawings hidden, runs every binding that matches, in order", () => {
@@ -340,9 +340,9 @@ describe("bindings", () => {
       key_binding_show_hide_whiteboard: "Control+B",
     });
     shared.key("b", { ctrl: true });
-    expect(shared.app.store.getState()).toMatchObject({
-      showToolBar: false,
-      showWhiteboard: true,
+    expect(shared.state()).toMatchObject({
+      show_tool_bar: false,
+      show_whiteboard: true,
     });
     shared.disconnect();
   });
@@ -350,23 +350,23 @@ describe("bindings", () => {
   it("follows a refreshed orientation binding", () => {
     driver.app.applyRefreshedSettings({ key_binding_toggle_toolbar_orientation: "Control+O" });
     driver.key(" ", { ctrl: true, code: "Space" });
-    expect(state().orientation).toBe("horizontal");
+    expect(state().toolbar_orientation).toBe("horizontal");
     driver.key("o", { ctrl: true });
-    expect(state().orientation).toBe("vertical");
+    expect(state().toolbar_orientation).toBe("vertical");
   });
 
   it("keeps the toolbar binding of the start settings after a refresh", () => {
     driver.app.applyRefreshedSettings({ key_binding_show_hide_toolbar: "Control+J" });
     driver.key("b", { ctrl: true });
-    expect(state().showToolBar).toBe(false);
+    expect(state().show_tool_bar).toBe(false);
   });
 
   it("takes Shift+2 as a width and tries no binding", () => {
     const shiftBinding = createDriver({ ...SETTINGS, key_binding_show_hide_toolbar: "Shift+@" });
     shiftBinding.key("@", { shift: true, code: "Digit2" });
-    expect(shiftBinding.app.store.getState()).toMatchObject({
+    expect(shiftBinding.state()).toMatchObject({
       activeWidthIndex: 1,
-      showToolBar: true,
+      show_tool_bar: true,
     });
     shiftBinding.disconnect();
   });
@@ -405,12 +405,12 @@ describe("keys on layouts without Latin letters or bare digits", () => {
   });
 
   it.each([
-    ["и", { ctrl: true, code: "KeyB" }, { showToolBar: false }],
-    ["л", { ctrl: true, code: "KeyK" }, { showWhiteboard: true }],
-    ["ш", { ctrl: true, code: "KeyI" }, { showDrawings: false }],
-    ["И", { ctrl: true, shift: true, code: "KeyB" }, { showToolBar: true }],
-    ["и", { code: "KeyB" }, { showToolBar: true }],
-    ["ç", { ctrl: true, code: "KeyB" }, { showToolBar: true }],
+    ["и", { ctrl: true, code: "KeyB" }, { show_tool_bar: false }],
+    ["л", { ctrl: true, code: "KeyK" }, { show_whiteboard: true }],
+    ["ш", { ctrl: true, code: "KeyI" }, { show_drawings: false }],
+    ["И", { ctrl: true, shift: true, code: "KeyB" }, { show_tool_bar: true }],
+    ["и", { code: "KeyB" }, { show_tool_bar: true }],
+    ["ç", { ctrl: true, code: "KeyB" }, { show_tool_bar: true }],
   ])("matches the bindings by physical key: %j with %j", (key, options, expected) => {
     driver.key(key, options);
     expect(state()).toMatchObject(expected);
@@ -420,7 +420,7 @@ describe("keys on layouts without Latin letters or bare digits", () => {
     const azerty = createDriver({ ...SETTINGS, key_binding_show_hide_toolbar: "Control+M" });
     azerty.key(",", { ctrl: true, code: "KeyM" });
     expect(azerty.logs).toContain("Renderer -> Main: Invoke Open Settings");
-    expect(azerty.app.store.getState().showToolBar).toBe(true);
+    expect(azerty.state().show_tool_bar).toBe(true);
     azerty.disconnect();
   });
 

@@ -96,18 +96,18 @@ export function createKeyboard(
   choices: ReturnType<typeof createChoiceHandlers>,
   editing: ReturnType<typeof createEditingHandlers>,
 ) {
-  const { env, get, set } = model;
+  const { env, get, set, view } = model;
   let lastEscapeAt = 0;
   // The AltGraph key, seen as a key of its own: its presses carry no flag.
   let altGraphHeld = false;
   let heldDuringGesture: KeyEventLike[] = [];
 
   function stepAppScale(direction: 1 | -1) {
-    const current = APP_SCALE_STEPS.indexOf(get().appScale);
+    const current = APP_SCALE_STEPS.indexOf(view.view().app_scale);
     const from = current === -1 ? APP_SCALE_STEPS.indexOf(100) : current;
     const index = Math.min(APP_SCALE_STEPS.length - 1, Math.max(0, from + direction));
     const appScale = APP_SCALE_STEPS[index] ?? 100;
-    set({ appScale });
+    view.change({ app_scale: appScale });
     void model.saver.save({ app_scale: appScale });
   }
 
@@ -207,13 +207,13 @@ export function createKeyboard(
       }
       return;
     }
-    if (!state.showDrawings) {
+    if (!view.view().show_drawings) {
       const limited: [string, () => unknown][] = [
         [bindings.toolbar, root.toggleToolbar],
         [bindings.whiteboard, root.handleToggleWhiteboard],
         [bindings.drawings, root.toggleDrawings],
         [bindings.openSettings, root.invokeOpenSettings],
-        [state.toggleOrientationBinding, root.cycleToolbarOrientation],
+        [view.view().key_binding_toggle_toolbar_orientation, root.cycleToolbarOrientation],
       ];
       // Every matching binding acts, as with the drawings shown.
       limited.forEach(([binding, action]) => tryBinding(event, binding, action));
@@ -235,7 +235,11 @@ export function createKeyboard(
     }
     tryBinding(event, bindings.clearDesk, root.handleReset);
     tryBinding(event, bindings.openSettings, root.invokeOpenSettings);
-    tryBinding(event, get().toggleOrientationBinding, root.cycleToolbarOrientation);
+    tryBinding(
+      event,
+      view.view().key_binding_toggle_toolbar_orientation,
+      root.cycleToolbarOrientation,
+    );
   }
 
   // The gesture ended at `releasedAt` (the release's own event time): the

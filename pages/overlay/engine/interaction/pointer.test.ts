@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Figure } from "../store/engineApi";
-import { createDriver, type Driver } from "./testDriver";
+import { createDriver, type Driver } from "../../view/testDriver";
 
 let driver: Driver;
 beforeEach(() => {

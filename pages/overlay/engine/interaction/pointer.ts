@@ -49,7 +49,7 @@ export function createPointerHandlers(model: OverlayModel) {
   let hoverTimer: ReturnType<typeof setTimeout> | null = null;
   let pendingHover: Point | null = null;
   const trails = createTrailExpiry(model, env.frames);
-  const ctx: ToolContext = { env, get, set, trails };
+  const ctx: ToolContext = { env, get, set, view: model.view, trails };
 
   function startOnSelection(state: OverlayState, p: Point): boolean {
     const figure = selectedFigure(state);

@@ -6,7 +6,7 @@ import type { OverlayState, Point, TextEditorRecord, Tool } from "../store/overl
 import { colorPairOf } from "../store/settingsRules";
 import type { TrailExpiry } from "./trailExpiry";
 
-export interface ToolContext extends Pick<OverlayModel, "env" | "get" | "set"> {
+export interface ToolContext extends Pick<OverlayModel, "env" | "get" | "set" | "view"> {
   trails: TrailExpiry;
 }
 
@@ -51,7 +51,7 @@ export function colourFields(ctx: ToolContext, state: OverlayState, tool: Tool):
   }
   return {
     colorIndex,
-    ...colorPairOf(state.palette, colorIndex),
+    ...colorPairOf(ctx.view.view().palette, colorIndex),
     widthIndex: state.activeWidthIndex,
     rainbowColorDeg: state.rainbowColorDeg,
     rainbowSpeed: state.rainbowSettings.speed || 1,

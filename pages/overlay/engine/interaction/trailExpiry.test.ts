@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createManualScheduler, type ManualScheduler } from "../store/engineApi";
-import { createDriver, type Driver } from "./testDriver";
+import { createDriver, type Driver } from "../../view/testDriver";
 
 // A hand-driven clock and frame source: nothing ages unless a frame is run.
 let clock: number;

@@ -1,14 +1,13 @@
-// The drawing store's state, in three groups: what is drawn, what the user has
-// chosen for the next figure, and the view settings the engine acts on.
+// The drawing store's state, in two groups: what is drawn and what the user
+// has chosen for the next figure.
 import { TOOL_IDS } from "../../../shared/bridge/contract.gen";
-import { SETTINGS_KEYS, type Settings, type SettingsKey } from "../../../shared/settings";
+import type { SettingsKey } from "../../../shared/settings";
 import type {
   ArrowHeadType,
   EraserTrail,
   Figure,
   HandleName,
   LaserTrail,
-  Palette,
   Ripple,
 } from "./engineApi";
 
@@ -75,8 +74,6 @@ export interface SizeFeedback {
   label: string;
 }
 
-export type UpdateNotice = Record<string, unknown>;
-
 export interface DrawingState {
   allFigures: Figure[];
   allLaserFigures: LaserTrail[];
@@ -109,62 +106,22 @@ export interface ChoiceState {
   rainbowSettings: RainbowSettings;
 }
 
-// The view settings the engine's own operations read or change: the keys,
-// the toolbar save, the colour choices and the native events' toggles.
-export interface ViewState {
-  showToolBar: boolean;
-  showWhiteboard: boolean;
-  showDrawings: boolean;
-  position: Point;
-  hiddenForScreenshot: boolean;
-  customColors: Record<string, string>;
-  // The built-in colours with `customColors` laid over them: what figures
-  // without a colour of their own are painted in and new figures take.
-  palette: Palette;
-  appScale: number;
-  orientation: string;
-  toggleOrientationBinding: string;
-  updateNotice: UpdateNotice | null;
-}
-
-// The settings keys the drawing store holds (in its choices and view
-// settings above, under names of its own); it reads them at start and on a
-// refresh itself.
-export const ENGINE_SETTINGS_KEYS = Object.freeze([
-  "show_tool_bar",
-  "show_whiteboard",
-  "show_drawings",
-  "tool_bar_x",
-  "tool_bar_y",
+// The settings keys the drawing store holds: the user's choices for the next
+// figure, under names of its own (`ChoiceState`). It reads them at start and
+// on a refresh itself; every other key is the view's (the view store above
+// the engine holds them, and hands the engine the facts it acts on through a
+// `ViewPort`).
+export const CHOICE_SETTINGS_KEYS = Object.freeze([
   "tool_bar_active_tool",
   "tool_bar_active_color_index",
   "tool_bar_active_weight_index",
   "tool_bar_custom_width",
   "tool_bar_default_figure",
-  "toolbar_orientation",
-  "app_scale",
-  "key_binding_toggle_toolbar_orientation",
-  "custom_colors",
   "max_stroke_width",
 ] as const satisfies readonly SettingsKey[]);
-export type EngineSettingsKey = (typeof ENGINE_SETTINGS_KEYS)[number];
+export type ChoiceSettingsKey = (typeof CHOICE_SETTINGS_KEYS)[number];
 
-// Every other key is how the page looks (theme, language, the toolbar's and
-// whiteboard's looks, the drawing border…): nothing in the engine reads these.
-export type LookKey = Exclude<SettingsKey, EngineSettingsKey>;
-export const LOOK_KEYS: readonly LookKey[] = Object.freeze(
-  SETTINGS_KEYS.filter(
-    (key): key is LookKey => !(ENGINE_SETTINGS_KEYS as readonly string[]).includes(key),
-  ),
-);
-
-// How the page looks: the look keys, typed by the schema, and the system's
-// locale the settings view adds. They live in the overlay's view store above
-// the engine; the engine only reads them from the settings (startLookOf,
-// refreshedLook).
-export type PageLook = Pick<Settings, LookKey> & { systemLocale: string };
-
-export type OverlayState = DrawingState & ChoiceState & ViewState;
+export type OverlayState = DrawingState & ChoiceState;
 
 export const DEFAULT_TEXT_SETTINGS: TextSettings = {
   fontFamily: "Excalifont",

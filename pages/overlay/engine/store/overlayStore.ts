@@ -1,23 +1,17 @@
-// The overlay's model: its state built once from the start settings, the
-// debounced save, and the root operations that native events, keys and the
-// toolbar call. No React here.
+// The overlay's model: its drawing state built once from the start settings,
+// the view port it was handed, the debounced save, and the root operations
+// that native events, keys and the toolbar call. No React here.
 import { createStore, type Store } from "./createStore";
 import type { OverlayEnvironment } from "./environment";
-import {
-  DEFAULT_TEXT_SETTINGS,
-  emptyDrawing,
-  type OverlayState,
-  type Point,
-  type UpdateNotice,
-} from "./overlayState";
+import { DEFAULT_TEXT_SETTINGS, emptyDrawing, type OverlayState, type Point } from "./overlayState";
 import { createSettingsSaver, FLUSH_WAIT_MS, type SettingsSaver } from "./settingsSave";
 import {
   nextOrientation,
   refreshedState,
   startChoicesOf,
-  startViewOf,
   type SettingsObject,
 } from "./settingsRules";
+import type { UpdateNotice, ViewPort } from "./viewPort";
 import { redoPatch, undoPatch } from "./undo";
 
 export function initialOverlayState(
@@ -32,12 +26,12 @@ export function initialOverlayState(
     shapeSettings: { hasFill: false, fillOpacity: 50 },
     lineStyle: "solid",
     rainbowSettings: { speed: 1 },
-    ...startViewOf(settings),
   };
 }
 
 export interface OverlayModel {
   store: Store<OverlayState>;
+  view: ViewPort;
   env: OverlayEnvironment;
   saver: SettingsSaver;
   get(): OverlayState;
@@ -47,10 +41,11 @@ export interface OverlayModel {
 export function createOverlayModel(
   settings: SettingsObject,
   env: OverlayEnvironment,
+  view: ViewPort,
 ): OverlayModel {
   const store = createStore(initialOverlayState(settings, env.random() * 360));
-  const saver = createSettingsSaver(store, env);
-  return { store, env, saver, get: store.getState, set: store.setState };
+  const saver = createSettingsSaver(store, view, env);
+  return { store, view, env, saver, get: store.getState, set: store.setState };
 }
 
 function within<T>(promise: Promise<T>, ms: number): Promise<T | undefined> {
@@ -69,7 +64,7 @@ const STOP_EDITING: Partial<OverlayState> = {
 };
 
 export function createRootOperations(model: OverlayModel) {
-  const { env, get, set, saver } = model;
+  const { env, get, set, saver, view } = model;
   const bridge = env.bridge;
 
   return {
@@ -88,26 +83,28 @@ export function createRootOperations(model: OverlayModel) {
     },
     toggleToolbar() {
       env.log("Main -> Renderer: Toggle Toolbar");
-      set({ showToolBar: !get().showToolBar });
+      view.change({ show_tool_bar: !view.view().show_tool_bar });
     },
     handleToggleWhiteboard() {
       env.log("Main -> Renderer: Toggle Whiteboard");
-      set({ showWhiteboard: !get().showWhiteboard });
+      view.change({ show_whiteboard: !view.view().show_whiteboard });
     },
     toggleDrawings() {
-      set({ ...STOP_EDITING, showDrawings: !get().showDrawings });
+      // The editing stops before the drawings go; both land in one render.
+      set(STOP_EDITING);
+      view.change({ show_drawings: !view.view().show_drawings });
     },
     // A pending position save goes first: the orientation command makes the
     // native side send the stored settings back, position included.
     async cycleToolbarOrientation() {
       env.log("Main -> Renderer: Toggle Toolbar Orientation");
-      const orientation = nextOrientation(get().orientation);
-      set({ orientation });
+      const orientation = nextOrientation(view.view().toolbar_orientation);
+      view.change({ toolbar_orientation: orientation });
       await within(saver.flush(), FLUSH_WAIT_MS);
       await bridge.setToolbarOrientation(orientation).catch(() => undefined);
     },
     onChangeOrientation(orientation: string) {
-      set({ orientation });
+      view.change({ toolbar_orientation: orientation });
     },
     async onPersistMagneticSnap(position: Point, orientation?: string) {
       if (!orientation) {
@@ -121,7 +118,7 @@ export function createRootOperations(model: OverlayModel) {
       await bridge.setToolbarOrientation(orientation).catch(() => undefined);
     },
     setPosition(position: Point) {
-      set({ position });
+      view.change({ position });
     },
     // The last toolbar change is written before the program ends.
     async handleCloseToolBar() {
@@ -145,30 +142,32 @@ export function createRootOperations(model: OverlayModel) {
       void bridge.takeScreenshot().catch(() => undefined);
     },
     onDownloadUpdate() {
-      const url = get().updateNotice?.downloadUrl;
+      const url = view.view().updateNotice?.downloadUrl;
       if (typeof url === "string" && url !== "") {
         void bridge.openExternal(url).catch(() => undefined);
       }
-      set({ updateNotice: null });
+      view.change({ updateNotice: null });
     },
     onCloseUpdate() {
-      set({ updateNotice: null });
+      view.change({ updateNotice: null });
     },
     applyRefreshedSettings(payload: SettingsObject) {
       env.log("Main -> Renderer: Refresh Settings");
       const safe = payload !== null && typeof payload === "object" ? payload : {};
+      // The drawing store's part first, then the view's, as one step.
       set(refreshedState(get(), safe));
+      view.refresh(safe);
     },
     hideForScreenshot() {
-      set({ hiddenForScreenshot: true });
+      view.change({ hiddenForScreenshot: true });
     },
     showAfterScreenshot() {
-      set({ hiddenForScreenshot: false });
+      view.change({ hiddenForScreenshot: false });
     },
     updateAvailable(notice: UpdateNotice | null) {
       const latest = notice?.latestVersion;
       if (typeof latest === "string" && latest !== "") {
-        set({ updateNotice: notice });
+        view.change({ updateNotice: notice });
       }
     },
     handleUndo() {

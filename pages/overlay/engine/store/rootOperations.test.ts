@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDriver, type Driver } from "../interaction/testDriver";
+import { createDriver, type Driver } from "../../view/testDriver";
 
 let driver: Driver;
 beforeEach(() => {
@@ -11,7 +11,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const state = () => driver.app.store.getState();
+const state = () => driver.state();
 const methods = () => driver.bridge.calls.map((call) => call.method);
 
 describe("root operations", () => {
@@ -39,7 +39,7 @@ describe("root operations", () => {
     driver.app.toggleDrawings();
     driver.app.handleTextEditorBlur("typed meanwhile");
     expect(state()).toMatchObject({
-      showDrawings: false,
+      show_drawings: false,
       textEditorContainer: null,
       allFigures: [],
     });
@@ -85,6 +85,6 @@ describe("root operations", () => {
     driver.app.hideForScreenshot();
     expect(state().hiddenForScreenshot).toBe(true);
     driver.app.showAfterScreenshot();
-    expect(state()).toMatchObject({ hiddenForScreenshot: false, showToolBar: true });
+    expect(state()).toMatchObject({ hiddenForScreenshot: false, show_tool_bar: true });
   });
 });

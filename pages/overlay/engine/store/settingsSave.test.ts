@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDriver, type Driver } from "../interaction/testDriver";
+import { createDriver, type Driver } from "../../view/testDriver";
 
 const TEN_KEYS = [
   "show_whiteboard",

@@ -4,35 +4,39 @@ import type { Store } from "./createStore";
 import type { OverlayEnvironment } from "./environment";
 import type { OverlayState } from "./overlayState";
 import type { Settings } from "../../../shared/settings";
+import type { EngineView, ViewPort } from "./viewPort";
 
 export const SAVE_DELAY_MS = 300;
 // The close button waits at most this long for the last save.
 export const FLUSH_WAIT_MS = 1000;
 
+// Five watched in the drawing store, four in the view.
 const WATCHED = [
-  "showWhiteboard",
-  "showDrawings",
-  "showToolBar",
   "activeTool",
   "activeColorIndex",
   "activeWidthIndex",
   "customWidth",
   "lastActiveFigure",
-  "position",
 ] as const satisfies readonly (keyof OverlayState)[];
+const WATCHED_VIEW = [
+  "show_whiteboard",
+  "show_drawings",
+  "show_tool_bar",
+  "position",
+] as const satisfies readonly (keyof EngineView)[];
 
-export function toolbarKeys(state: OverlayState): Partial<Settings> {
+export function toolbarKeys(state: OverlayState, view: Readonly<EngineView>): Partial<Settings> {
   return {
-    show_whiteboard: state.showWhiteboard,
-    show_drawings: state.showDrawings,
-    show_tool_bar: state.showToolBar,
+    show_whiteboard: view.show_whiteboard,
+    show_drawings: view.show_drawings,
+    show_tool_bar: view.show_tool_bar,
     tool_bar_active_tool: state.activeTool,
     tool_bar_active_color_index: state.activeColorIndex,
     tool_bar_active_weight_index: state.activeWidthIndex,
     tool_bar_custom_width: state.customWidth,
     tool_bar_default_figure: state.lastActiveFigure,
-    tool_bar_x: state.position.x,
-    tool_bar_y: state.position.y,
+    tool_bar_x: view.position.x,
+    tool_bar_y: view.position.y,
   };
 }
 
@@ -48,10 +52,12 @@ export interface SettingsSaver {
 
 export function createSettingsSaver(
   store: Store<OverlayState>,
+  view: ViewPort,
   env: OverlayEnvironment,
 ): SettingsSaver {
   let timer: ReturnType<typeof setTimeout> | null = null;
   let seen = store.getState();
+  let seenView = view.view();
 
   const save = (partial: Partial<Settings>): Promise<unknown> => {
     env.log("Renderer -> Main: Invoke Set Settings");
@@ -61,13 +67,17 @@ export function createSettingsSaver(
 
   const fire = (): Promise<unknown> => {
     timer = null;
-    return save(toolbarKeys(store.getState()));
+    return save(toolbarKeys(store.getState(), view.view()));
   };
 
   const onChange = () => {
     const state = store.getState();
-    const changed = WATCHED.some((key) => !Object.is(state[key], seen[key]));
+    const current = view.view();
+    const changed =
+      WATCHED.some((key) => !Object.is(state[key], seen[key])) ||
+      WATCHED_VIEW.some((key) => !Object.is(current[key], seenView[key]));
     seen = state;
+    seenView = current;
     if (!changed) {
       return;
     }
@@ -89,9 +99,12 @@ export function createSettingsSaver(
     hasPending: () => timer !== null,
     watch() {
       seen = store.getState();
+      seenView = view.view();
       const unsubscribe = store.subscribe(onChange);
+      const unsubscribeView = view.subscribe(onChange);
       return () => {
         unsubscribe();
+        unsubscribeView();
         if (timer !== null) {
           clearTimeout(timer);
           timer = null;

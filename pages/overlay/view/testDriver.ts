@@ -1,12 +1,19 @@
-// A headless driver for tests: the controller with a fake bridge and pointer
-// and key helpers. It needs no DOM; the clock is Date.now, so a test with fake
+// A headless driver for tests: the controller and the view store it is
+// handed, with a fake bridge and pointer and key helpers. It needs no DOM; the clock is Date.now, so a test with fake
 // timers moves it with the timers, and frames come every millisecond of that
 // clock, so ageing is exact to the millisecond.
-import type { FrameScheduler } from "../store/engineApi";
-import type { OverlayBridge, OverlayEnvironment } from "../store/environment";
-import type { SettingsObject } from "../store/settingsRules";
-import type { KeyEventLike } from "./keyboard";
-import { createOverlayController, type OverlayController } from "./controller";
+import {
+  createOverlayController,
+  type FrameScheduler,
+  type KeyEventLike,
+  type OverlayBridge,
+  type OverlayController,
+  type OverlayEnvironment,
+  type OverlayState,
+  type SettingsObject,
+} from "../engine";
+import { createOverlayView, type OverlayView } from "./overlayView";
+import type { ViewState } from "./viewSettings";
 
 export interface BridgeCall {
   method: keyof OverlayBridge;
@@ -61,6 +68,9 @@ export interface KeyOptions {
 
 export interface Driver {
   app: OverlayController;
+  view: OverlayView;
+  // Both stores' state as one: the drawing store's and the view's.
+  state(): OverlayState & ViewState;
   bridge: FakeBridge;
   logs: string[];
   disconnect(): void;
@@ -96,20 +106,27 @@ export function createDriver(
   const bridge = createFakeBridge();
   const logs: string[] = [];
   let nextId = 1;
-  const app = createOverlayController(settings, {
-    bridge,
-    now: () => Date.now(),
-    random: () => 0.5,
-    newId: () => nextId++,
-    log: (line) => logs.push(line),
-    logError: (line, error) => logs.push(`${line} ${String(error)}`),
-    measureText: (text, _index, options) => [text.length * 10, options.fontSize ?? 42],
-    frames: millisecondFrames(),
-    ...env,
-  });
+  const view = createOverlayView(settings);
+  const app = createOverlayController(
+    settings,
+    {
+      bridge,
+      now: () => Date.now(),
+      random: () => 0.5,
+      newId: () => nextId++,
+      log: (line) => logs.push(line),
+      logError: (line, error) => logs.push(`${line} ${String(error)}`),
+      measureText: (text, _index, options) => [text.length * 10, options.fontSize ?? 42],
+      frames: millisecondFrames(),
+      ...env,
+    },
+    view.port,
+  );
   const disconnect = app.connect();
   return {
     app,
+    view,
+    state: () => ({ ...app.store.getState(), ...view.store.getState() }),
     bridge,
     logs,
     disconnect,
