@@ -125,3 +125,34 @@ export function mapsLine(maps) {
     `file-backed ${m(maps.file)} MiB`
   );
 }
+
+// The largest process's anonymous mappings of `minMiB` and more, biggest
+// first: size and private memory in KiB. A canvas's pixels at 1920×1080 are
+// 8,100 KiB, a mapping of its own once the C library maps large blocks
+// separately (8,104 KiB with its header), or part of an allocator's region.
+export function largeMappings(root, minMiB = 4) {
+  let largest = null;
+  let largestPss = -1;
+  for (const pid of tree(root)) {
+    const pss = Number(/^Pss:\s+(\d+) kB/m.exec(readProc(pid, 'smaps_rollup') ?? '')?.[1] ?? -1);
+    if (pss > largestPss) [largest, largestPss] = [pid, pss];
+  }
+  const text = largest === null ? null : readProc(largest, 'smaps');
+  if (!text) return [];
+  const out = [];
+  for (const mapping of text.split(/\n(?=[0-9a-f]+-[0-9a-f]+ )/)) {
+    const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(mapping)?.[1] ?? 0);
+    const name = mapping.slice(0, mapping.indexOf('\n')).trim().split(/\s+/).slice(5).join(' ');
+    if (name !== '' && !name.startsWith('[')) continue;
+    const size = field('Size');
+    if (size < minMiB * 1024) continue;
+    out.push({ size, own: field('Private_Clean') + field('Private_Dirty') });
+  }
+  return out.sort((a, b) => b.own - a.own);
+}
+
+export function largeMappingsLine(list) {
+  const mib = (kib) => (kib / 1024).toFixed(1);
+  const total = list.reduce((sum, m) => sum + m.own, 0);
+  return `>= 4 MiB: ${mib(total)} MiB in ${list.length}: ${list.map((m) => `${mib(m.own)}/${mib(m.size)}`).join(' ')}`;
+}

@@ -12,7 +12,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { allPids, cpuOver, largestProcessMaps, mapsLine, readProc, statOf, treeMemoryMiB } from '../lib/process_tree.mjs';
+import { allPids, cpuOver, largeMappings, largeMappingsLine, largestProcessMaps, mapsLine, readProc, statOf, treeMemoryMiB } from '../lib/process_tree.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const USAGE = `usage: node bench/soak/run.mjs [VELLUMIO_BINARY] [options]
@@ -22,10 +22,12 @@ const USAGE = `usage: node bench/soak/run.mjs [VELLUMIO_BINARY] [options]
   --per-second R    strokes a second (default 4)
   --compositor CMD  start this compositor (xcompmgr, picom); default none
   --env KEY=VAL     extra environment for the program (repeatable)
+  --census          each minute, also list the web process's anonymous
+                    mappings of 4 MiB and more (private / size, MiB)
   --collect         at the end, make the engine collect its garbage and print
                     what stays (an e2e build: it uses the control channel)`;
 
-const opts = { minutes: 4, clearEvery: 150, rate: 4, compositor: null, env: {}, collect: false };
+const opts = { minutes: 4, clearEvery: 150, rate: 4, compositor: null, env: {}, collect: false, census: false };
 const rest = [];
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
@@ -35,6 +37,7 @@ for (let i = 2; i < process.argv.length; i++) {
   else if (a === '--per-second') opts.rate = Math.max(0.1, Number(value()));
   else if (a === '--compositor') opts.compositor = value();
   else if (a === '--collect') opts.collect = true;
+  else if (a === '--census') opts.census = true;
   else if (a === '--env') {
     const pair = value();
     opts.env[pair.slice(0, pair.indexOf('='))] = pair.slice(pair.indexOf('=') + 1);
@@ -193,6 +196,7 @@ while (Date.now() < end) {
   }
   if (Date.now() - t0 >= minute * 60000) {
     line(`minute ${minute} (${strokes})`, treeMemoryMiB(program.pid));
+    if (opts.census) console.log(`${''.padEnd(23)}${largeMappingsLine(largeMappings(program.pid))}`);
     minute += 1;
   }
   if (!statOf(program.pid)) {

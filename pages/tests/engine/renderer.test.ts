@@ -41,6 +41,7 @@ describe.each([
           "add",
           "age trails",
           "bring to front",
+          "clear",
           "custom colour",
           "deselect",
           "draw",
@@ -147,11 +148,14 @@ describe("the screen-sized canvases", () => {
     // trails the working one (more than twice the lag of 32 figures).
     expect(r.fewFigures).toEqual({ live: true, committed: true, layers: 0 });
     expect(r.manyFigures).toEqual({ live: true, committed: true, layers: 1 });
-    // A clear gives every picture back.
-    expect(r.cleared).toEqual({ live: false, committed: false, layers: 0 });
+    // A clear empties both canvases and keeps the frozen layer's bitmap for
+    // the next figures: one layer in all, restored from without a trace of
+    // the figures before the clear.
+    expect(r.cleared).toEqual({ live: false, committed: false, layers: 1 });
+    expect(r.afterClear).toEqual({ layersMade: 1, restored: 1, differing: 0 });
     // A laser trail takes the drawing canvas while it shows, and gives it back.
     expect(r.laserShown.live).toBe(true);
-    expect(r.laserGone).toEqual({ live: false, committed: false, layers: 0 });
+    expect(r.laserGone).toEqual({ live: false, committed: false, layers: 1 });
     expect(r.picture).toEqual([0, 0, 0, 0]);
   });
 });

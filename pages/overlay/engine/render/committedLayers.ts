@@ -7,8 +7,12 @@
 // figures instead of all of them. Any other change repaints everything.
 //
 // Each layer is a screen-sized bitmap: none is touched before it has a figure
-// to hold (the frozen one is made when it first lags), and both are given
-// back when no figure is committed, as after a clear.
+// to hold (the frozen one is made when it first lags). When no figure is
+// committed, as after a clear, both are emptied but their bitmaps are kept
+// for the next figures: giving a screen-sized bitmap back and making another
+// one a hundred figures later leaves the freed one in the engine's allocator,
+// in pieces that later small allocations pin, so a long session with a clear
+// now and then grew by a bitmap every few clears.
 import { figureRevision, type Figure, type Palette } from "../model";
 import type { Ctx, DrawEnv } from "./drawFigure";
 
@@ -64,10 +68,12 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
   const { stats } = options;
   let working: Layer | null = null;
   let frozen: Layer | null = null;
+  // Canvases made here, kept through a clear for the next layers.
+  const spares: LayerCanvas[] = [];
   let key = "";
 
   function make(given?: LayerCanvas): Layer | null {
-    const canvas = given ?? options.createLayer();
+    const canvas = given ?? spares.pop() ?? options.createLayer();
     const ctx = canvas.getContext("2d");
     return ctx === null ? null : { canvas, ctx, entries: [], hue: undefined };
   }
@@ -127,18 +133,20 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
     target.hue = source.hue;
   }
 
-  // Drops a layer's pixels: a canvas given a size again holds none until it
-  // is drawn on; one made here has no size left at all.
-  function release(layer: Layer | null): void {
-    if (layer === null) {
-      return;
-    }
-    if (layer.canvas === options.workingCanvas) {
-      // eslint-disable-next-line no-self-assign -- assigning the size empties the canvas
-      layer.canvas.width = layer.canvas.width;
-    } else {
-      layer.canvas.width = 0;
-      layer.canvas.height = 0;
+  // Empties the shown canvas (assigning its size clears it; the engine keeps
+  // its bitmap) and keeps the canvases made here for reuse: they are not
+  // shown, and a layer made from one is cleared before it is painted on.
+  function release(): void {
+    for (const layer of [working, frozen]) {
+      if (layer === null) {
+        continue;
+      }
+      if (layer.canvas === options.workingCanvas) {
+        // eslint-disable-next-line no-self-assign -- assigning the size empties the canvas
+        layer.canvas.width = layer.canvas.width;
+      } else {
+        spares.push(layer.canvas);
+      }
     }
   }
 
@@ -146,8 +154,7 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
     ensure(figures, end) {
       if (end === 0) {
         if (working !== null) {
-          release(working);
-          release(frozen);
+          release();
           working = null;
           frozen = null;
         }
@@ -203,15 +210,16 @@ export function createCommittedLayers(options: CommittedLayersOptions): Committe
       return working;
     },
     destroy() {
-      for (const layer of [working, frozen]) {
-        if (layer !== null && layer.canvas !== options.workingCanvas) {
+      for (const canvas of [working?.canvas, frozen?.canvas, ...spares]) {
+        if (canvas !== undefined && canvas !== options.workingCanvas) {
           // Gives the layer's memory back at once.
-          layer.canvas.width = 0;
-          layer.canvas.height = 0;
+          canvas.width = 0;
+          canvas.height = 0;
         }
       }
       working = null;
       frozen = null;
+      spares.length = 0;
     },
   };
 }

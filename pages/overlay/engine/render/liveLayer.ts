@@ -143,9 +143,10 @@ export function createLiveLayer(
   let lastKey: string | null = null;
   let probe: LayerCanvas | null = null;
   // The canvas is a screen-sized bitmap that the engine makes at the first
-  // call that draws on it, and most of the time it shows nothing: it is not
-  // drawn on while it has nothing to show, and given back (its size assigned
-  // again) when it is left with nothing.
+  // call that draws on it: it is not drawn on while it has nothing to show,
+  // and emptied (its size assigned again) when it is left with nothing. The
+  // engine keeps the bitmap of a canvas given its own size again, so the
+  // next stroke draws on it without a new one being made.
   let holdsPixels = false;
   let size = "";
 

@@ -10,7 +10,7 @@ import {
   type RenderScene,
 } from "../../../overlay/engine";
 import type { RendererStats } from "../../../overlay/engine";
-import { pixelAt, testRenderer } from "./canvasTools";
+import { compare, pixelAt, testRenderer } from "./canvasTools";
 
 let nextId = 1000;
 
@@ -336,6 +336,29 @@ export function canvasUse() {
   const manyFigures = held();
   show([]);
   const cleared = held();
+  // The next figures after a clear: the layer made before it is used again,
+  // emptied, so an undo that restores from it shows the new figures alone.
+  const again = Array.from({ length: 80 }, (_, i) =>
+    penAt(3 + i * 2, { colorIndex: 2, color: "#FF2956" }),
+  );
+  show(again);
+  const restoresBefore = renderer.stats.layerRestores;
+  show(again.slice(0, -2));
+  const reference = trackedCanvas();
+  const fresh = createRenderer(trackedCanvas().canvas, {
+    scheduler,
+    committedCanvas: reference.canvas,
+  });
+  fresh.resize({ width: 300, height: 200, devicePixelRatio: 1 });
+  fresh.update(sceneOf(again.slice(0, -2)));
+  scheduler.flush();
+  const afterClear = {
+    layersMade: layers.length,
+    restored: renderer.stats.layerRestores - restoresBefore,
+    differing: compare(committed.canvas, reference.canvas).differing,
+  };
+  fresh.destroy();
+  show([]);
   const laser: LaserTrail = {
     id: nextId++,
     type: "laser",
@@ -353,5 +376,15 @@ export function canvasUse() {
   const laserGone = held();
   const picture = pixelAt(live.canvas, 60, 45, 1);
   renderer.destroy();
-  return { atStart, firstStroke, fewFigures, manyFigures, cleared, laserShown, laserGone, picture };
+  return {
+    atStart,
+    firstStroke,
+    fewFigures,
+    manyFigures,
+    cleared,
+    afterClear,
+    laserShown,
+    laserGone,
+    picture,
+  };
 }

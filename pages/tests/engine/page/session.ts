@@ -384,6 +384,18 @@ export function runSession(
         if (figure !== undefined) figures = [...figures, figure];
       },
     ],
+    // Not drawn at random: once, halfway (below), so that the other
+    // operations come in the same order whatever the table's weights.
+    [
+      "clear",
+      0,
+      () => {
+        figures = [];
+        undone.length = 0;
+        selectedId = null;
+        live = null;
+      },
+    ],
     [
       "paste",
       1,
@@ -431,7 +443,10 @@ export function runSession(
 
   for (let step = 0; step < steps; step++) {
     let pick = r.next() * weights;
-    const [name, , run] = operations.find(([, weight]) => (pick -= weight) < 0) ?? operations[0]!;
+    const [name, , run] =
+      step === Math.floor(steps / 2)
+        ? operations.find(([op]) => op === "clear")!
+        : (operations.find(([, weight]) => (pick -= weight) < 0) ?? operations[0]!);
     ops[name] = (ops[name] ?? 0) + 1;
     run();
     publish();
