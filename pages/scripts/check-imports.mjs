@@ -15,9 +15,8 @@ const SKIPPED = /(^|\/)(node_modules|dist|test-output)(\/|$)/;
 
 // Lowest first; a module may import its own layer and the layers before it.
 // A pattern names a folder (ending in "/") or one module without its
-// extension. A test may drive its module through the layers above it and use
-// the fixtures of tests/, so only its circles count; but a test of the drawing
-// engine stays inside the engine, which is tested without the overlay above.
+// extension. A test stands in its module's layer, as the module does; besides
+// that it may use the fixtures of tests/ (the top layer).
 const LAYERS = [
   ["shared/settings/settings.gen"],
   ["shared/bridge/", "shared/build-constants"],
@@ -186,22 +185,17 @@ function shortestCircle(graph, group) {
   return [...group, start];
 }
 
-const ENGINE = "overlay/engine/";
-
-// The highest layer a module may import: its own, or for a test the top of
-// the tree (the engine's top for a test inside the engine).
-function ceilingOf(file) {
-  if (!/\.test\.[a-z]+$/.test(file)) {
-    return layerOf(file);
-  }
-  return file.startsWith(ENGINE) ? layerOf(`${ENGINE}index.ts`) : LAYERS.length;
-}
+const TEST_FIXTURES = "tests/";
+const isTest = (file) => /\.test\.[a-z]+$/.test(file);
 
 export function upwardImports(graph) {
   const found = [];
   for (const [file, targets] of graph) {
-    const ceiling = ceilingOf(file);
+    const ceiling = layerOf(file);
     for (const target of targets) {
+      if (isTest(file) && target.startsWith(TEST_FIXTURES)) {
+        continue;
+      }
       if (layerOf(target) > ceiling) {
         found.push([file, target]);
       }

@@ -2,11 +2,25 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useMemo } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_COLORS, type Palette } from "../engine";
-import { Icons } from "../layers/icons";
 import { startViewOf, type ViewState } from "../view/viewSettings";
 import { FloatingToolbar } from "./FloatingToolbar";
 import type { Point } from "./placement";
+import type { ToolbarIconSet } from "./toolbarIcons";
 import type { ToolbarActions, ToolbarSource, ToolbarValues } from "./toolbarTypes";
+
+// The toolbar is handed its glyphs by the page above it; here each one is a
+// plain mark named by its role, which is all these tests look at.
+const stubIcons = new Map<string | symbol, ToolbarIconSet[keyof ToolbarIconSet]>();
+const Icons = new Proxy({} as ToolbarIconSet, {
+  get(_, role) {
+    let icon = stubIcons.get(role);
+    if (icon === undefined) {
+      icon = () => <svg data-icon={String(role)} aria-hidden="true" />;
+      stubIcons.set(role, icon);
+    }
+    return icon;
+  },
+});
 
 // The view members a test writes beside the toolbar's values; the toolbar
 // reads them from the view.

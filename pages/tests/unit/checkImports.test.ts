@@ -38,13 +38,21 @@ describe("upwardImports", () => {
     ["overlay/app/OverlayApp.tsx", "overlay/layers/Whiteboard.tsx", false],
     ["overlay/layers/ToolbarSlot.tsx", "overlay/toolbar/FloatingToolbar.tsx", false],
     ["overlay/engine/render/renderer.ts", "overlay/engine/model/index.ts", false],
-    // A test may drive its module through the layers above it, but a test of
-    // the engine only through the engine's own.
-    ["overlay/toolbar/FloatingToolbar.test.tsx", "overlay/layers/icons.tsx", false],
-    ["overlay/engine/store/undo.test.ts", "overlay/engine/interaction/testDriver.ts", false],
-    ["overlay/engine/render/colors.test.ts", "overlay/engine/testing.ts", false],
+    // A test stands in its module's layer; it may use the fixtures of tests/.
+    ["overlay/toolbar/FloatingToolbar.test.tsx", "overlay/layers/icons.tsx", true],
+    ["overlay/engine/store/undo.test.ts", "overlay/engine/interaction/testDriver.ts", true],
+    ["overlay/engine/render/colors.test.ts", "overlay/engine/testing.ts", true],
     ["overlay/engine/interaction/keyboard.test.ts", "overlay/view/testDriver.ts", true],
     ["overlay/engine/store/undo.test.ts", "overlay/canvas/DrawingCanvas.tsx", true],
+    ["shared/bridge/shell.test.ts", "shared/telemetry.ts", true],
+    [
+      "overlay/engine/interaction/pointer.test.ts",
+      "overlay/engine/interaction/testDriver.ts",
+      false,
+    ],
+    ["shared/telemetry.test.ts", "tests/unit/fakeShell.ts", false],
+    ["overlay/layers/ToolbarSlot.test.tsx", "tests/unit/fakeShell.ts", false],
+    ["tests/unit/fakeShell.ts", "overlay/app/OverlayApp.tsx", false],
   ])("%s -> %s: %s", (from, to, upward) => {
     expect(upwardImports(graphOf({ [from]: [to] }))).toEqual(upward ? [[from, to]] : []);
   });

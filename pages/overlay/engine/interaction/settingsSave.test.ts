@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDriver, type Driver } from "../interaction/testDriver";
-import { createMemoryViewPort } from "./memoryViewPort";
+import { createDriver, type Driver } from "./testDriver";
+import { createMemoryViewPort } from "../store/memoryViewPort";
 
 const TEN_KEYS = [
   "show_whiteboard",

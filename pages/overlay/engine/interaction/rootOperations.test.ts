@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDriver, type Driver } from "../interaction/testDriver";
-import { createMemoryViewPort, type MemoryViewPort } from "./memoryViewPort";
-import type { SettingsObject } from "./settingsRules";
+import { createDriver, type Driver } from "./testDriver";
+import { createMemoryViewPort, type MemoryViewPort } from "../store/memoryViewPort";
+import type { SettingsObject } from "../store/settingsRules";
 
 let driver: Driver;
 let port: MemoryViewPort;
