@@ -65,8 +65,10 @@ describe('a run on a composited desktop with a system tray', () => {
       mkdirSync(folder);
       writeFileSync(path.join(folder, 'hsts-storage.sqlite'), 'data');
     }
-    // Another run's process, alive: it holds its folder's lock.
-    const owner = spawn('flock', ['--nonblock', running, 'sleep', '600'], { stdio: 'ignore' });
+    // Another run's process, alive: it holds its folder's lock. It waits for
+    // the lock rather than giving up: the probe below takes it for an instant
+    // and may do so before this process first tries.
+    const owner = spawn('flock', [running, 'sleep', '600'], { stdio: 'ignore' });
     const ownerExited = new Promise((resolve) => owner.on('exit', resolve));
     let app;
     try {
