@@ -86,20 +86,28 @@ describe('the settings page in the program', () => {
 
   test('dragging the title bar moves the window', async () => {
     await reopenSettings(app);
-    const before = await app.window('settings');
-    const x = before.x + 200;
-    const y = before.y + 16;
     // The press must land on the page, so first wait until the page sees the
     // pointer over its title bar (a freshly shown window may not yet get it).
+    // The window's place is read anew each time: on a busy machine the window
+    // manager may still be placing the window when it is first seen.
     await app.eval('settings', `window.__pointerSeen = false;
       window.addEventListener('mousemove', (e) => { if (e.target.closest?.('.settings-titlebar')) window.__pointerSeen = true; });
       return true;`);
+    let before;
+    let x;
+    let y;
     let nudge = 0;
     await waitFor('the pointer over the title bar', async () => {
+      before = await app.window('settings');
+      x = before.x + 200;
+      y = before.y + 16;
       nudge = 1 - nudge;
       // No --sync: it waits about 15 s when the pointer is already there.
       await xdotool('mousemove', String(x + nudge), String(y));
-      return app.eval('settings', 'window.__pointerSeen');
+      if (await app.eval('settings', 'window.__pointerSeen')) return true;
+      // Not yet: the failure then says where both windows were.
+      const main = await app.window('main');
+      throw new Error(`pointer at ${x + nudge},${y}; settings ${JSON.stringify(before)}; overlay ${JSON.stringify(main)}`);
     });
     await xdotool('mousedown', '1');
     // The move begins once the page's word reaches the native side, which on
