@@ -45,6 +45,7 @@ function windowViewport() {
 function sameScene(a: RenderScene, b: RenderScene): boolean {
   return (
     a.allFigures === b.allFigures &&
+    a.figuresRevision === b.figuresRevision &&
     a.allLaserFigures === b.allLaserFigures &&
     a.allEraserFigures === b.allEraserFigures &&
     a.activeFigureInfo === b.activeFigureInfo &&

@@ -66,6 +66,7 @@ export function sceneSourceOf(
       const state = store.getState();
       return {
         allFigures: state.allFigures,
+        figuresRevision: state.figuresRevision,
         allLaserFigures: state.allLaserFigures,
         allEraserFigures: state.allEraserFigures,
         activeFigureInfo: state.activeFigureInfo,

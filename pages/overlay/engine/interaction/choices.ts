@@ -18,7 +18,7 @@ import {
   nearestWidthIndex,
   penWidthOf,
 } from "../store/settingsRules";
-import { markChanged } from "./figureChanges";
+import { changedInPlace, markChanged } from "./figureChanges";
 import { FIGURE_TOOLS, takesFill, type FigureTool } from "./twoPointTool";
 
 // The figure tools draw two-point figures, the ones that carry a line style.
@@ -27,8 +27,6 @@ const isFigureTool = (type: string): type is FigureTool =>
 
 export function createChoiceHandlers(model: OverlayModel) {
   const { env, get, set, view } = model;
-
-  const republish = (state: OverlayState) => ({ allFigures: [...state.allFigures] });
 
   function replaceSelected(state: OverlayState, figure: Figure, copy: Figure) {
     return { allFigures: state.allFigures.map((f) => (f === figure ? copy : f)) };
@@ -66,7 +64,7 @@ export function createChoiceHandlers(model: OverlayModel) {
         Object.assign(figure, { colorIndex: index }, colorPairOf(view.view().palette, index));
         markChanged(figure);
       }
-      set({ activeColorIndex: index, ...(figure !== null ? republish(state) : {}) });
+      set({ activeColorIndex: index, ...(figure !== null ? changedInPlace(state) : {}) });
     },
 
     handleChangeCustomColor(index: number, color: string) {
@@ -89,7 +87,7 @@ export function createChoiceHandlers(model: OverlayModel) {
       const palette = withCustomColor(shown.palette, index, color);
       // The figures keep their look before the palette changes; both land
       // in one render.
-      set({ activeColorIndex: index, ...republish(state) });
+      set({ activeColorIndex: index, ...changedInPlace(state) });
       view.change({ custom_colors: customColors, palette });
       void model.saver.save({ custom_colors: customColors });
     },
@@ -111,7 +109,7 @@ export function createChoiceHandlers(model: OverlayModel) {
       set({
         activeWidthIndex: index,
         customWidth: width,
-        ...(figure !== null ? republish(state) : {}),
+        ...(figure !== null ? changedInPlace(state) : {}),
       });
     },
 
@@ -125,7 +123,7 @@ export function createChoiceHandlers(model: OverlayModel) {
         Object.assign(figure, { widthIndex: index, strokeWidth: width });
         markChanged(figure);
       }
-      set({ activeWidthIndex: index, customWidth: width, ...(touches ? republish(state) : {}) });
+      set({ activeWidthIndex: index, customWidth: width, ...(touches ? changedInPlace(state) : {}) });
     },
 
     handleChangeTextSettings(settings: TextSettings) {

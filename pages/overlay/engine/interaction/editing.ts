@@ -4,7 +4,7 @@ import type { OverlayModel } from "../store/overlayStore";
 import { selectedFigure } from "../store/overlayState";
 import { colorPairOf } from "../store/settingsRules";
 import { recordAction } from "../store/undo";
-import { markChanged } from "./figureChanges";
+import { changedInPlace, markChanged } from "./figureChanges";
 import { selectPatch } from "./selectionFollow";
 
 export type NudgeDirection = "left" | "right" | "up" | "down";
@@ -174,7 +174,7 @@ export function createEditingHandlers(model: OverlayModel) {
       point[1] = (point[1] ?? 0) + dy * step;
     }
     markChanged(figure);
-    set({ allFigures: [...state.allFigures] });
+    set(changedInPlace(state));
   }
 
   return {

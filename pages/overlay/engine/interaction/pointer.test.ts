@@ -72,8 +72,8 @@ describe("pen strokes and undo", () => {
   });
 
   // The renderer outlines a stroke whose button is held as still growing and
-  // the released one as complete; the release must tell it, with a revision
-  // and a new list of figures.
+  // the released one as complete; the release must tell it, with the figure's
+  // revision and the list's.
   it.each(["pen", "highlighter"] as const)(
     "counts a %s stroke as being drawn until its release",
     (tool) => {
@@ -83,12 +83,12 @@ describe("pen strokes and undo", () => {
       driver.move(800, 700);
       expect(isStrokeBeingDrawn(drawn)).toBe(true);
       const growing = figureRevision(drawn);
-      const listBefore = figures();
+      const listBefore = state().figuresRevision;
       driver.up(800, 700);
       expect(isStrokeBeingDrawn(drawn)).toBe(false);
       expect(figureRevision(drawn)).toBeGreaterThan(growing);
-      // The canvas draws again when it is handed a new list.
-      expect(figures()).not.toBe(listBefore);
+      // The canvas draws again when the list's revision changes.
+      expect(state().figuresRevision).toBeGreaterThan(listBefore);
       expect(figures()).toEqual([drawn]);
     },
   );

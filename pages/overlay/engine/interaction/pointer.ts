@@ -14,7 +14,7 @@ import type { OverlayModel } from "../store/overlayStore";
 import type { OverlayState, Point, Tool } from "../store/overlayState";
 import { selectedFigure } from "../store/overlayState";
 import { eraserTool } from "./eraserTool";
-import { markChanged } from "./figureChanges";
+import { changedInPlace, markChanged } from "./figureChanges";
 import { laserTool } from "./laserTool";
 import { selectPatch } from "./selectionFollow";
 import { selectTool } from "./selectTool";
@@ -108,7 +108,7 @@ export function createPointerHandlers(model: OverlayModel) {
       markChanged(figure);
     }
     set({
-      allFigures: [...state.allFigures],
+      ...changedInPlace(state),
       ...selectPatch(state, { ...selection, x: p.x, y: p.y }),
     });
   }

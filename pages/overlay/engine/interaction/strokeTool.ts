@@ -2,7 +2,12 @@
 // short, at the release, and from then on outlined as finished.
 import type { HighlighterFigure, PenFigure } from "../store/engineApi";
 import { recordAction } from "../store/undo";
-import { markChanged, markStrokeFinished, markStrokeStarted } from "./figureChanges";
+import {
+  changedInPlace,
+  markChanged,
+  markStrokeFinished,
+  markStrokeStarted,
+} from "./figureChanges";
 import { movesNothing, strokedFields, type PointerTool } from "./tool";
 
 export function strokeTool(kind: (PenFigure | HighlighterFigure)["type"]): PointerTool {
@@ -15,14 +20,14 @@ export function strokeTool(kind: (PenFigure | HighlighterFigure)["type"]): Point
         move(q, now) {
           figure.points.push([q.x, q.y]);
           markChanged(figure);
-          ctx.set({ allFigures: [...now.allFigures] });
+          ctx.set(changedInPlace(now));
         },
         release(_q, now) {
           markStrokeFinished(figure);
           // Gone when the desk was cleared while drawing.
           if (now.allFigures.includes(figure)) {
-            // A new list: the canvas draws the finished outline.
-            ctx.set({ allFigures: [...now.allFigures], ...recordAction(now, "add", [figure]) });
+            // The canvas draws the finished outline.
+            ctx.set({ ...changedInPlace(now), ...recordAction(now, "add", [figure]) });
           }
         },
       };

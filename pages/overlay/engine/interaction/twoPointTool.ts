@@ -16,7 +16,7 @@ import {
 } from "../store/engineApi";
 import type { OverlayState, Point, Tool } from "../store/overlayState";
 import { recordAction } from "../store/undo";
-import { markChanged } from "./figureChanges";
+import { changedInPlace, markChanged } from "./figureChanges";
 import { distance, movesNothing, strokedFields, type PointerTool, type ToolContext } from "./tool";
 
 interface TwoPointKind {
@@ -113,7 +113,7 @@ function twoPointTool(type: FigureTool): PointerTool {
           const end = now.isShiftPressed ? kind.constrain(figure, ox, oy, q) : q;
           figure.points[1] = [end.x, end.y];
           markChanged(figure);
-          ctx.set({ allFigures: [...now.allFigures] });
+          ctx.set(changedInPlace(now));
         },
         release(q, now) {
           if (!now.allFigures.includes(figure)) {
@@ -127,7 +127,7 @@ function twoPointTool(type: FigureTool): PointerTool {
             return;
           }
           markChanged(figure);
-          ctx.set({ allFigures: [...now.allFigures], ...recordAction(now, "add", [figure]) });
+          ctx.set({ ...changedInPlace(now), ...recordAction(now, "add", [figure]) });
         },
       };
     },

@@ -41,6 +41,9 @@ import { animationFrameScheduler, type FrameScheduler } from "../store/scheduler
 
 export interface RenderScene {
   allFigures: readonly Figure[];
+  // Changes when a figure of the list changed in place (the list is the same
+  // array); each figure's own revision says which.
+  figuresRevision?: number;
   allLaserFigures: readonly LaserTrail[];
   allEraserFigures: readonly EraserTrail[];
   activeFigureInfo?: ActiveFigureInfo | null;

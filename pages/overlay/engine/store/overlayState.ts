@@ -76,6 +76,11 @@ export interface SizeFeedback {
 
 export interface DrawingState {
   allFigures: Figure[];
+  // Raised when a figure of the list changes in place (a stroke grows, a
+  // figure is dragged): what draws the list sees the change without a copy
+  // of the list per pointer move, which on a full desk was most of what a
+  // stroke left for the collector. A list of other figures is a new array.
+  figuresRevision: number;
   allLaserFigures: LaserTrail[];
   allEraserFigures: EraserTrail[];
   rippleEffects: Ripple[];
@@ -135,6 +140,7 @@ export const DEFAULT_TEXT_SETTINGS: TextSettings = {
 export function emptyDrawing(rainbowColorDeg: number): DrawingState {
   return {
     allFigures: [],
+    figuresRevision: 0,
     allLaserFigures: [],
     allEraserFigures: [],
     rippleEffects: [],
