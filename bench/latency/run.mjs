@@ -25,11 +25,14 @@ const USAGE = `usage: node bench/latency/run.mjs [VELLUMIO_BINARY] [options]
                       binary's build folder if it has them, else build/)
   --only NAME         one configuration: xcompmgr or none
   --show-only         only the hide/show figures (and the program's own show steps)
+  --strokes-only      only the memory after the strokes, taken in every round
+                      (one reading swings by tens of MiB with the engine's
+                      collections: compare medians of several rounds)
   --json FILE         also write every sample to FILE
   --shots DIR         save a screenshot of each session's screen before it ends`;
 
 function parseArgs(argv) {
-  const o = { rounds: 3, quick: false, showOnly: false, env: [], envB: [], ab: false, binaryB: null, build: null, only: null, json: null, shots: null };
+  const o = { rounds: 3, quick: false, showOnly: false, strokesOnly: false, env: [], envB: [], ab: false, binaryB: null, build: null, only: null, json: null, shots: null };
   const rest = [];
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
@@ -51,6 +54,7 @@ function parseArgs(argv) {
     else if (a === '--build') o.build = path.resolve(value());
     else if (a === '--only') o.only = value();
     else if (a === '--show-only') o.showOnly = true;
+    else if (a === '--strokes-only') o.strokesOnly = true;
     else if (a === '--json') o.json = path.resolve(value());
     else if (a === '--shots') o.shots = path.resolve(value());
     else if (a === '-h' || a === '--help') { console.log(USAGE); process.exit(0); }
@@ -336,6 +340,10 @@ async function measure(config, displayEnv, subject, round) {
       if (subject.keys) await toggles(r, displayEnv, subject, session, round, line);
       return;
     }
+    if (opts.strokesOnly) {
+      await strokes(r, displayEnv, session, idle, line);
+      return;
+    }
     const lat = await probe(displayEnv, 'latency', { y: 600 + round * 17, moves: LOAD.moves, discard: LOAD.discard });
     if (lat.error || !lat.ready) throw new Error(lat.error ?? 'nothing drawn within 20 s of pressing');
     r.latency.push(...lat.samples);
@@ -355,16 +363,7 @@ async function measure(config, displayEnv, subject, round) {
     line.push(`CPU ${cpu.toFixed(0)} %`);
 
     // The slowest figure, so once per configuration: in the last round.
-    if (round === opts.rounds - 1) {
-      const st = await probe(displayEnv, 'strokes', { count: LOAD.strokes, 'event-ms': 1, 'gap-ms': 6 });
-      if (st.error) throw new Error(st.error);
-      const settledMs = await settle(session.pid, idle);
-      const after = treeMemoryMiB(session.pid);
-      r.pssAfter.push(after.pss);
-      r.ussAfter.push(after.uss);
-      const quiet = settledMs >= SETTLE_CAP_MS ? 'still busy after' : 'quiet after';
-      line.push(`${LOAD.strokes} strokes in ${(st.elapsed_ms / 1000).toFixed(1)} s, ${quiet} ${(settledMs / 1000).toFixed(1)} s, PSS ${after.pss.toFixed(0)} MiB (USS ${after.uss.toFixed(0)})`);
-    }
+    if (round === opts.rounds - 1) await strokes(r, displayEnv, session, idle, line);
     if (opts.shots) await screenshot(displayEnv, `${tag}.png`);
   } catch (error) {
     r.notes.push(`round ${round + 1}: ${error.message}`);
@@ -375,6 +374,17 @@ async function measure(config, displayEnv, subject, round) {
     console.log(line.join(', '));
     await sleep(100);
   }
+}
+
+async function strokes(r, displayEnv, session, idle, line) {
+  const st = await probe(displayEnv, 'strokes', { count: LOAD.strokes, 'event-ms': 1, 'gap-ms': 6 });
+  if (st.error) throw new Error(st.error);
+  const settledMs = await settle(session.pid, idle);
+  const after = treeMemoryMiB(session.pid);
+  r.pssAfter.push(after.pss);
+  r.ussAfter.push(after.uss);
+  const quiet = settledMs >= SETTLE_CAP_MS ? 'still busy after' : 'quiet after';
+  line.push(`${LOAD.strokes} strokes in ${(st.elapsed_ms / 1000).toFixed(1)} s, ${quiet} ${(settledMs / 1000).toFixed(1)} s, PSS ${after.pss.toFixed(0)} MiB (USS ${after.uss.toFixed(0)})`);
 }
 
 async function toggles(r, displayEnv, subject, session, round, line) {
@@ -455,7 +465,7 @@ function printTable() {
   console.log(`\nMedians (and p95) over ${opts.rounds} round(s). move→pixel: pointer move to the first changed pixel`);
   console.log('around it; hide/show: shortcut press to the inked pixel gone/back. CPU of the whole process tree');
   console.log(`idle and over ${LOAD.drawSeconds} s of drawing at ${RATE} moves/s. PSS and USS of the tree 3 s after start and`);
-  console.log(`after ${LOAD.strokes} short strokes (last round only). missed = moves/key presses with no change within`);
+  console.log(`after ${LOAD.strokes} short strokes (${opts.strokesOnly ? 'every round' : 'last round only'}). missed = moves/key presses with no change within`);
   console.log('500/1500 ms, counted at that limit. Memory over the reference: over its figure after start.');
   for (const config of configs) {
     const rows = results[config.name];

@@ -90,7 +90,7 @@ describe("OverlayApp", () => {
     });
     expect($("#canvas")).toBeNull();
     await emit("reset_screen");
-    expect(app.store.getState()).toMatchObject({ allFigures: [], undoStack: [] });
+    expect(app.store.getState()).toMatchObject({ allFigures: [], undoStack: { length: 0 } });
     expect(console.log).toHaveBeenCalledWith("Main -> Renderer: Handle Reset");
   });
 

@@ -32,28 +32,31 @@ describe("the canvas's scene", () => {
   // A figure changed in place (a stroke growing, a shape being drawn or
   // dragged) is told by the list's revision: a copy of the list per pointer
   // move was garbage in proportion to the figures on the desk.
-  it.each([
-    ["a pen stroke", "pen", [[10, 10], [20, 20], [30, 15]], [30, 15]],
-    ["a rectangle", "rectangle", [[10, 10], [60, 40], [90, 70]], [90, 70]],
-  ] as const)("tells of every move of %s without a new list", (_name, tool, moves, end) => {
-    driver = createDriver({ tool_bar_active_tool: tool });
-    const source = sceneSourceOf(driver.app.store, driver.view.store);
-    driver.stroke([100, 100], [150, 150]);
-    const [first, ...rest] = moves;
-    driver.down(...first);
-    const scenes = [source.getScene()];
-    for (const [x, y] of rest) {
-      driver.move(x, y);
+  it.each(["pen", "rectangle"] as const)(
+    "tells of every move of a %s without a new list",
+    (tool) => {
+      driver = createDriver({ tool_bar_active_tool: tool });
+      const source = sceneSourceOf(driver.app.store, driver.view.store);
+      driver.stroke([100, 100], [150, 150]);
+      driver.down(10, 10);
+      const scenes = [source.getScene()];
+      for (const [x, y] of [
+        [60, 40],
+        [90, 70],
+      ] as const) {
+        driver.move(x, y);
+        scenes.push(source.getScene());
+      }
+      driver.up(90, 70);
       scenes.push(source.getScene());
-    }
-    driver.up(...end);
-    scenes.push(source.getScene());
-    for (const [before, after] of scenes.slice(0, -1).map((s, i) => [s, scenes[i + 1]!])) {
-      expect(after.allFigures).toBe(before.allFigures);
-      expect(after.figuresRevision).not.toBe(before.figuresRevision);
-    }
-    expect(scenes.at(-1)!.allFigures).toHaveLength(2);
-  });
+      scenes.slice(1).forEach((after, i) => {
+        const before = scenes[i]!;
+        expect(after.allFigures).toBe(before.allFigures);
+        expect(after.figuresRevision).not.toBe(before.figuresRevision);
+      });
+      expect(scenes.at(-1)!.allFigures).toHaveLength(2);
+    },
+  );
 
   it("follows the figures and stops telling once unsubscribed", () => {
     driver = createDriver({ tool_bar_active_tool: "pen" });

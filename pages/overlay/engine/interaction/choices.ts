@@ -123,7 +123,11 @@ export function createChoiceHandlers(model: OverlayModel) {
         Object.assign(figure, { widthIndex: index, strokeWidth: width });
         markChanged(figure);
       }
-      set({ activeWidthIndex: index, customWidth: width, ...(touches ? changedInPlace(state) : {}) });
+      set({
+        activeWidthIndex: index,
+        customWidth: width,
+        ...(touches ? changedInPlace(state) : {}),
+      });
     },
 
     handleChangeTextSettings(settings: TextSettings) {

@@ -161,7 +161,7 @@ describe("fixed keys", () => {
     const figure = selectRectangle();
     driver.key(key, options);
     expect(figure.points[0]).toEqual([dx, dy]);
-    expect(state().undoStack).toEqual([]);
+    expect(state().undoStack).toHaveLength(0);
   });
 
   it("drops the selection with Ctrl+Z first, and undoes only with the next Ctrl+Z", () => {

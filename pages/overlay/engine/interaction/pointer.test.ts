@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { figureRevision, isStrokeBeingDrawn, type Figure } from "../store/engineApi";
+import { undoRecords } from "../store/undo";
 import { createDriver, type Driver } from "./testDriver";
 
 let driver: Driver;
@@ -59,7 +60,7 @@ describe("pen strokes and undo", () => {
     driver.stroke([10, 10], [20, 20]);
     driver.key("z", { ctrl: true });
     driver.stroke([50, 50], [60, 60]);
-    expect(state().redoStack).toEqual([]);
+    expect(state().redoStack).toHaveLength(0);
     driver.key("z", { ctrl: true, shift: true });
     expect(figures()).toHaveLength(1);
   });
@@ -105,14 +106,14 @@ describe("pen strokes and undo", () => {
       [0, 0],
       [100, 100],
     ]);
-    expect(state().undoStack).toEqual([{ type: "add", figures: [drawn] }]);
+    expect(undoRecords(state().undoStack)).toEqual([{ type: "add", figures: [drawn] }]);
   });
 
   it("records nothing for a stroke whose desk was cleared meanwhile", () => {
     driver.down(10, 10);
     driver.app.handleReset();
     driver.up(20, 20);
-    expect(state().undoStack).toEqual([]);
+    expect(state().undoStack).toHaveLength(0);
   });
 
   it("gives a rainbow highlighter one of the colours 1 to 6", () => {
@@ -160,6 +161,36 @@ describe("two-point figures", () => {
   });
 });
 
+describe("undo and redo", () => {
+  it("take back and bring back in order; a new action empties redo and keeps the history it grew from", () => {
+    driver.stroke([10, 10], [20, 20]);
+    driver.stroke([30, 30], [40, 40]);
+    driver.stroke([50, 50], [60, 60]);
+    const [a, b, c] = figures();
+    driver.app.handleUndo();
+    driver.app.handleUndo();
+    expect(figures()).toEqual([a]);
+    driver.app.handleRedo();
+    expect(figures()).toEqual([a, b]);
+    // The redo keeps the other record for a later redo.
+    expect(undoRecords(state().redoStack)).toEqual([{ type: "add", figures: [c] }]);
+    const history = state().undoStack;
+    driver.stroke([70, 70], [80, 80]);
+    const d = figures()[2]!;
+    expect(state().redoStack).toHaveLength(0);
+    // Recording copied nothing: the new stack lies on the old one.
+    expect(state().undoStack.below).toBe(history);
+    expect(undoRecords(state().undoStack).map((r) => r.figures)).toEqual([[a], [b], [d]]);
+    for (let i = 0; i < 4; i += 1) driver.app.handleUndo();
+    expect(figures()).toEqual([]);
+    expect(state().undoStack).toHaveLength(0);
+    expect(state().redoStack).toHaveLength(3);
+    for (let i = 0; i < 4; i += 1) driver.app.handleRedo();
+    expect(figures()).toEqual([a, b, d]);
+    expect(state().redoStack).toHaveLength(0);
+  });
+});
+
 describe("the eraser", () => {
   it("leaves one record per step, and undo brings back the later one first, on top", () => {
     const a = line(0, 50, 100, 50);
@@ -169,7 +200,7 @@ describe("the eraser", () => {
     driver.app.handleChangeTool("eraser");
     driver.stroke([50, 40], [50, 60], [50, 140], [50, 160]);
     expect(figures()).toEqual([c]);
-    expect(state().undoStack.map((r) => [r.type, r.figures])).toEqual([
+    expect(undoRecords(state().undoStack).map((r) => [r.type, r.figures])).toEqual([
       ["remove", [a]],
       ["remove", [b]],
     ]);
@@ -237,7 +268,7 @@ describe("selection", () => {
       [120, 120],
     ]);
     expect(state().activeFigureInfo).toMatchObject({ id: a.id, dragging: false });
-    expect(state().undoStack).toEqual([]);
+    expect(state().undoStack).toHaveLength(0);
   });
 
   it("makes the choices follow the selected figure", () => {
@@ -304,7 +335,7 @@ describe("text", () => {
     driver.down(40, 50);
     driver.app.handleTextEditorBlur("  \n ");
     expect(figures()).toEqual([]);
-    expect(state().undoStack).toEqual([]);
+    expect(state().undoStack).toHaveLength(0);
   });
 
   it("closes the open editor with the next press instead of opening another", () => {

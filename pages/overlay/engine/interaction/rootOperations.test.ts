@@ -30,8 +30,8 @@ describe("root operations", () => {
       allFigures: [],
       allLaserFigures: [],
       rippleEffects: [],
-      undoStack: [],
-      redoStack: [],
+      undoStack: { length: 0 },
+      redoStack: { length: 0 },
       clipboardFigure: null,
       activeTool: "pen",
     });

@@ -70,6 +70,17 @@ export interface UndoRecord {
   figures: Figure[];
 }
 
+// The undo and redo stacks: each version shares what lies below its top with
+// the one it was made from, so recording an action copies nothing (a history
+// without a limit otherwise cost a copy of it per stroke).
+export interface UndoStack {
+  readonly length: number;
+  readonly top: UndoRecord | null;
+  readonly below: UndoStack | null;
+}
+
+export const EMPTY_UNDO_STACK: UndoStack = Object.freeze({ length: 0, top: null, below: null });
+
 export interface SizeFeedback {
   label: string;
 }
@@ -86,8 +97,8 @@ export interface DrawingState {
   rippleEffects: Ripple[];
   textEditorContainer: TextEditorRecord | null;
   activeFigureInfo: Selection | null;
-  undoStack: UndoRecord[];
-  redoStack: UndoRecord[];
+  undoStack: UndoStack;
+  redoStack: UndoStack;
   clipboardFigure: Figure | null;
   isDrawing: boolean;
   isShiftPressed: boolean;
@@ -146,8 +157,8 @@ export function emptyDrawing(rainbowColorDeg: number): DrawingState {
     rippleEffects: [],
     textEditorContainer: null,
     activeFigureInfo: null,
-    undoStack: [],
-    redoStack: [],
+    undoStack: EMPTY_UNDO_STACK,
+    redoStack: EMPTY_UNDO_STACK,
     clipboardFigure: null,
     isDrawing: false,
     isShiftPressed: false,

@@ -3,7 +3,13 @@
 // that native events, keys and the toolbar call. No React here.
 import { createStore, type Store } from "./createStore";
 import type { OverlayEnvironment } from "./environment";
-import { DEFAULT_TEXT_SETTINGS, emptyDrawing, type OverlayState, type Point } from "./overlayState";
+import {
+  DEFAULT_TEXT_SETTINGS,
+  EMPTY_UNDO_STACK,
+  emptyDrawing,
+  type OverlayState,
+  type Point,
+} from "./overlayState";
 import { createSettingsSaver, FLUSH_WAIT_MS, type SettingsSaver } from "./settingsSave";
 import {
   nextOrientation,
@@ -76,8 +82,8 @@ export function createRootOperations(model: OverlayModel) {
         allLaserFigures: [],
         allEraserFigures: [],
         rippleEffects: [],
-        undoStack: [],
-        redoStack: [],
+        undoStack: EMPTY_UNDO_STACK,
+        redoStack: EMPTY_UNDO_STACK,
         clipboardFigure: null,
       });
     },

@@ -1,7 +1,25 @@
 // Undo records hold the very figure records of the list, so later in-place
 // edits (moves, colours) are seen through them.
 import type { Figure } from "./engineApi";
-import type { OverlayState, UndoRecord } from "./overlayState";
+import {
+  EMPTY_UNDO_STACK,
+  type OverlayState,
+  type UndoRecord,
+  type UndoStack,
+} from "./overlayState";
+
+function pushed(stack: UndoStack, record: UndoRecord): UndoStack {
+  return { length: stack.length + 1, top: record, below: stack };
+}
+
+// The records of a stack, oldest first.
+export function undoRecords(stack: UndoStack): UndoRecord[] {
+  const records: UndoRecord[] = [];
+  for (let at: UndoStack | null = stack; at !== null && at.top !== null; at = at.below) {
+    records.push(at.top);
+  }
+  return records.reverse();
+}
 
 // A new action: onto the undo stack, and the redo stack is emptied.
 export function recordAction(
@@ -9,7 +27,7 @@ export function recordAction(
   type: UndoRecord["type"],
   figures: Figure[],
 ): Pick<OverlayState, "undoStack" | "redoStack"> {
-  return { undoStack: [...state.undoStack, { type, figures }], redoStack: [] };
+  return { undoStack: pushed(state.undoStack, { type, figures }), redoStack: EMPTY_UNDO_STACK };
 }
 
 function withoutIds(list: Figure[], figures: Figure[]): Figure[] {
@@ -23,25 +41,25 @@ function replay(list: Figure[], record: UndoRecord, forward: boolean): Figure[] 
 }
 
 export function undoPatch(state: OverlayState): Partial<OverlayState> | null {
-  const record = state.undoStack[state.undoStack.length - 1];
-  if (record === undefined) {
+  const { top: record, below } = state.undoStack;
+  if (record === null || below === null) {
     return null;
   }
   return {
     allFigures: replay(state.allFigures, record, false),
-    undoStack: state.undoStack.slice(0, -1),
-    redoStack: [...state.redoStack, record],
+    undoStack: below,
+    redoStack: pushed(state.redoStack, record),
   };
 }
 
 export function redoPatch(state: OverlayState): Partial<OverlayState> | null {
-  const record = state.redoStack[state.redoStack.length - 1];
-  if (record === undefined) {
+  const { top: record, below } = state.redoStack;
+  if (record === null || below === null) {
     return null;
   }
   return {
     allFigures: replay(state.allFigures, record, true),
-    undoStack: [...state.undoStack, record],
-    redoStack: state.redoStack.slice(0, -1),
+    undoStack: pushed(state.undoStack, record),
+    redoStack: below,
   };
 }
