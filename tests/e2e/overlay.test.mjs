@@ -177,4 +177,51 @@ describe('drawing on the overlay', () => {
     const gaps = changed.slice(FLICK_FROM - x0 + 4, FLICK_TO - x0 - 4).filter((c) => !c).length;
     assert.equal(gaps, 0, shot.file);
   });
+
+  // Selecting a figure hands its own options back to it through the
+  // toolbar. That once replaced it by a copy sharing its points: the drag
+  // moved the copy, and the redo brought back the older record, whose points
+  // had moved with the copy's but whose drawing was the one from before.
+  test('a rectangle dragged, undone and redone shows where it was dragged to', async () => {
+    const [left, top, right, bottom] = [900, 260, 1100, 420];
+    const [dx, dy] = [120, 60];
+    const edgeY = (top + bottom) / 2;
+    // Whether the screen shows ink on the rectangle's left edge, as drawn and
+    // as dragged.
+    const edges = async () => {
+      const was = await rowPixels(edgeY, left - 3, left + 3);
+      const now = await rowPixels(edgeY + dy, left + dx - 3, left + dx + 3);
+      const inked = (row) => row.pixels.some((pixel) => pixel !== WHITEBOARD);
+      return { was: inked(was), now: inked(now), file: now.file };
+    };
+    const expect = async (what, wanted) => {
+      let seen = null;
+      await waitFor(what, async () => {
+        seen = await edges();
+        return seen.was === wanted.was && seen.now === wanted.now;
+      }, { timeoutMs: 15000 }).catch((error) => {
+        throw new Error(`${error.message}; ink on the edge as drawn: ${seen?.was}, as dragged: ${seen?.now} (${seen?.file})`);
+      });
+    };
+    await xdotool('key', '6');
+    await xdotool(
+      'mousemove', String(left), String(top), 'mousedown', '1',
+      'mousemove', String((left + right) / 2), String((top + bottom) / 2),
+      'mousemove', String(right), String(bottom), 'mouseup', '1',
+    );
+    await expect('the rectangle to show', { was: true, now: false });
+    await xdotool('key', '1');
+    await xdotool(
+      'mousemove', String(left), String(edgeY), 'mousedown', '1',
+      'mousemove', String(left + dx / 2), String(edgeY + dy / 2),
+      'mousemove', String(left + dx), String(edgeY + dy), 'mouseup', '1',
+    );
+    await expect('the rectangle to be dragged', { was: false, now: true });
+    // The first Ctrl+Z only drops the selection.
+    await xdotool('key', 'ctrl+z');
+    await xdotool('key', 'ctrl+z');
+    await expect('the rectangle to be undone', { was: false, now: false });
+    await xdotool('key', 'ctrl+shift+z');
+    await expect('the rectangle to come back where it was dragged', { was: false, now: true });
+  });
 });

@@ -92,6 +92,69 @@ describe("choice handlers", () => {
     });
   });
 
+  // The toolbar hands a newly selected figure's own options back through
+  // these handlers; only a real edit makes a copy, and the copy's points are
+  // its own, so the version an undo record keeps does not move with it.
+  const RECTANGLE = {
+    type: "rectangle",
+    lineStyle: "solid",
+    shapeSettings: { hasFill: false, fillOpacity: 50 },
+  };
+  const ARROW = {
+    type: "arrow",
+    lineStyle: "solid",
+    arrowSettings: { doubleHead: false, headType: "arrow" },
+  };
+  const FONT = { bold: false, italic: false, underline: false, strikethrough: false };
+  it.each([
+    [
+      "shape",
+      RECTANGLE,
+      (d: Driver) => d.app.handleChangeShapeSettings({ hasFill: false, fillOpacity: 50 }),
+      (d: Driver) => d.app.handleChangeShapeSettings({ hasFill: true, fillOpacity: 50 }),
+    ],
+    [
+      "line style",
+      RECTANGLE,
+      (d: Driver) => d.app.handleChangeLineStyle("solid"),
+      (d: Driver) => d.app.handleChangeLineStyle("dashed"),
+    ],
+    [
+      "arrow",
+      ARROW,
+      (d: Driver) => d.app.handleChangeArrowSettings({ doubleHead: false, headType: "arrow" }),
+      (d: Driver) => d.app.handleChangeArrowSettings({ doubleHead: true, headType: "arrow" }),
+    ],
+    [
+      "text",
+      { ...TEXT, ...FONT },
+      (d: Driver) =>
+        d.app.handleChangeTextSettings({ fontFamily: "Excalifont", fontSize: 42, ...FONT }),
+      (d: Driver) =>
+        d.app.handleChangeTextSettings({
+          fontFamily: "Excalifont",
+          fontSize: 42,
+          ...FONT,
+          bold: true,
+        }),
+    ],
+  ] as const)(
+    "%s options: the figure's own keep it, an edit copies it with points of its own",
+    (_name, fields, same, edit) => {
+      const figure = place(fields);
+      const points = JSON.stringify(figure.points);
+      same(driver);
+      expect(state().allFigures[0]).toBe(figure);
+      edit(driver);
+      const copy = state().allFigures[0]!;
+      expect(copy).not.toBe(figure);
+      expect(copy.points).toEqual(figure.points);
+      driver.app.nudgeSelectedFigure("right", false);
+      expect(copy.points).not.toEqual(figure.points);
+      expect(JSON.stringify(figure.points)).toBe(points);
+    },
+  );
+
   it("keeps the look of figures that carry no colour of their own under a new custom colour", () => {
     const bare = place({ type: "line", colorIndex: 3 }, false);
     delete (bare as { color?: string }).color;

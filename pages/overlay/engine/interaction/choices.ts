@@ -25,11 +25,46 @@ import { FIGURE_TOOLS, takesFill, type FigureTool } from "./twoPointTool";
 const isFigureTool = (type: string): type is FigureTool =>
   (FIGURE_TOOLS as readonly string[]).includes(type);
 
+// Whether a copy made by an options handler holds what the figure holds:
+// every field the same value, or a settings object with the same members.
+function sameOptions(figure: Figure, copy: Figure): boolean {
+  const a = figure as unknown as Record<string, unknown>;
+  const b = copy as unknown as Record<string, unknown>;
+  const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  return [...keys].every((key) => {
+    const x = a[key];
+    const y = b[key];
+    if (Object.is(x, y)) {
+      return true;
+    }
+    if (typeof x !== "object" || typeof y !== "object" || x === null || y === null) {
+      return false;
+    }
+    if (Array.isArray(x) || Array.isArray(y)) {
+      return false;
+    }
+    const xs = x as Record<string, unknown>;
+    const ys = y as Record<string, unknown>;
+    const members = new Set([...Object.keys(xs), ...Object.keys(ys)]);
+    return [...members].every((member) => Object.is(xs[member], ys[member]));
+  });
+}
+
 export function createChoiceHandlers(model: OverlayModel) {
   const { env, get, set, view } = model;
 
+  // An edit of these options replaces the figure by a copy, so that undo
+  // records keep the version before the edit. The copy gets points of its
+  // own: a later move of it must not move that older version too, whose
+  // drawing would then no longer match where its points say it is. Settings
+  // that change nothing (the toolbar hands a newly selected figure's own
+  // options back) leave the very record in place.
   function replaceSelected(state: OverlayState, figure: Figure, copy: Figure) {
-    return { allFigures: state.allFigures.map((f) => (f === figure ? copy : f)) };
+    if (sameOptions(figure, copy)) {
+      return {};
+    }
+    const own = { ...copy, points: figure.points.map((point) => [...point]) } as Figure;
+    return { allFigures: state.allFigures.map((f) => (f === figure ? own : f)) };
   }
 
   function measure(figure: TextFigure, widthIndex: number, settings: TextStyle) {
