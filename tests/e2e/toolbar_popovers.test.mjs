@@ -127,10 +127,14 @@ describe('the toolbar popovers at the edges of the screen', () => {
         }[edge];
         await dragGrip(app, to);
         // Without the magnetic border a drop near an edge lands 5 px from it.
+        let seenAt = null;
         const placed = await waitFor(`the ${layout} toolbar at the ${edge} edge`, async () => {
           const t = await toolbarRect(app);
+          seenAt = t;
           const gap = { top: t.y, bottom: win.height - t.bottom, left: t.x, right: win.width - t.right }[edge];
           return Math.abs(gap - 5) <= 1 ? t : null;
+        }, { timeoutMs: 10000 }).catch((error) => {
+          throw new Error(`${error.message}; the toolbar is at ${JSON.stringify(seenAt)}`);
         });
         for (const [key, anchor] of Object.entries(ANCHORS)) {
           const where = `${layout} at the ${edge} edge (${placed.classes}), ${key} popover`;
