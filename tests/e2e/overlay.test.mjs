@@ -224,4 +224,87 @@ describe('drawing on the overlay', () => {
     await xdotool('key', 'ctrl+shift+z');
     await expect('the rectangle to come back where it was dragged', { was: false, now: true });
   });
+
+  // An options edit replaces the selected figure by a copy that shares its
+  // points with the version the undo record keeps: the drag moves both, so
+  // undone and redone the figure is where it was dragged, in the picture and
+  // for the pointer (which finds figures by their points).
+  test('a rectangle filled, dragged, undone and redone is where it was dragged to', async () => {
+    const [left, top, right, bottom] = [700, 650, 900, 800];
+    const [dx, dy] = [200, 100];
+    const edgeY = (top + bottom) / 2;
+    const at = (moved) => ({ x: left + (moved ? dx : 0), y: edgeY + (moved ? dy : 0) });
+    const inked = async ({ x, y }) =>
+      (await rowPixels(y, x - 3, x + 3)).pixels.some((pixel) => pixel !== WHITEBOARD);
+    const expectEdge = async (what, wanted) => {
+      let seen = null;
+      await waitFor(what, async () => {
+        seen = { was: await inked(at(false)), now: await inked(at(true)) };
+        return seen.was === wanted.was && seen.now === wanted.now;
+      }, { timeoutMs: 15000 }).catch((error) => {
+        throw new Error(`${error.message}; ink on the left edge as drawn: ${seen?.was}, as dragged: ${seen?.now}`);
+      });
+    };
+    // With the select tool the pointer shows "move" over a figure, found by
+    // its points.
+    const expectCursor = async (what, { x, y }, wanted) => {
+      await xdotool('mousemove', String(x), String(y));
+      let seen = null;
+      await waitFor(what, async () => {
+        seen = await app.eval('main', `return [...document.querySelectorAll('canvas')].map((c) => c.style.cursor).find(Boolean) ?? null;`);
+        return seen === wanted;
+      }, { timeoutMs: 5000 }).catch((error) => {
+        throw new Error(`${error.message}; the pointer shows ${seen}`);
+      });
+    };
+    const centreOf = async (selector) => {
+      const win = await app.window('main');
+      const rect = await app.eval('main', `const r = document.querySelector(${JSON.stringify(selector)})?.getBoundingClientRect();
+        return r ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;`);
+      assert.ok(rect, `${selector} is shown`);
+      return { x: Math.round(win.x + rect.x), y: Math.round(win.y + rect.y) };
+    };
+
+    await xdotool('key', '6');
+    await xdotool(
+      'mousemove', String(left), String(top), 'mousedown', '1',
+      'mousemove', String((left + right) / 2), String((top + bottom) / 2),
+      'mousemove', String(right), String(bottom), 'mouseup', '1',
+    );
+    await expectEdge('the rectangle to show', { was: true, now: false });
+    // Select it with a click on its edge, then turn its fill on in the
+    // rectangle tool's options.
+    await xdotool('key', '1');
+    await xdotool('mousemove', String(left), String(edgeY), 'click', '1');
+    if (!(await app.eval('main', `return document.getElementById('toolbar') !== null;`))) {
+      await xdotool('key', 'ctrl+b');
+    }
+    await waitFor('the toolbar', () => app.eval('main', `return document.getElementById('toolbar') !== null;`));
+    const tool = await centreOf('#toolbar [data-anchor="rectangle"]');
+    await xdotool('mousemove', String(tool.x), String(tool.y));
+    const SHAPE = '#toolbar .toolbar__submenu--shape.is-open';
+    await waitFor('the shape options to open and settle', () =>
+      app.eval('main', `const p = document.querySelector('${SHAPE}'); return p !== null && p.getAnimations().length === 0;`),
+    );
+    const fill = await centreOf(`${SHAPE} button[title="Fill"]`);
+    await xdotool('mousemove', String(fill.x), String(fill.y), 'click', '1');
+    await waitFor('the rectangle to be filled', async () => {
+      const inside = await rowPixels((top + bottom) / 2, (left + right) / 2 - 2, (left + right) / 2 + 2);
+      return inside.pixels.every((pixel) => pixel !== WHITEBOARD);
+    }, { timeoutMs: 15000 });
+    // Drag it by its edge.
+    await xdotool(
+      'mousemove', String(left), String(edgeY), 'mousedown', '1',
+      'mousemove', String(left + dx / 2), String(edgeY + dy / 2),
+      'mousemove', String(left + dx), String(edgeY + dy), 'mouseup', '1',
+    );
+    await expectEdge('the rectangle to be dragged', { was: false, now: true });
+    await xdotool('key', 'Escape');
+    await xdotool('key', 'ctrl+z');
+    await expectEdge('the rectangle to be undone', { was: false, now: false });
+    await xdotool('key', 'ctrl+shift+z');
+    await expectEdge('the rectangle to come back where it was dragged', { was: false, now: true });
+    await expectCursor('the pointer to find nothing where it was drawn', at(false), 'crosshair');
+    await expectCursor('the pointer to find the rectangle where it was dragged', at(true), 'move');
+  });
 });

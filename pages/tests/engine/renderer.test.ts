@@ -92,6 +92,24 @@ describe.each([1, 2])("gestures on two stacked canvases at device pixel ratio %d
   });
 });
 
+// What the handlers change in place must reach the cached picture: a nudge
+// that left the figure's revision alone was once drawn where it had been.
+describe.each([
+  ["nudge", 1],
+  ["fill, drag, undo, redo", 2],
+])("the gestures %s at device pixel ratio %d", (script, dpr) => {
+  it("draw the same picture cached as fully redrawn after every step", async () => {
+    const steps = await engine.page.evaluate(
+      ([name, ratio]) => window.engineTest.gestureScript(name, ratio),
+      [script, dpr] as const,
+    );
+    for (const step of steps) {
+      expect(step.paintedA > 0, step.step).toBe(step.figures > 0);
+      expect(step.differing, `${step.step}: ${JSON.stringify(step.box)}`).toBe(0);
+    }
+  });
+});
+
 describe("what a frame redraws", () => {
   it("leaves the committed layer alone while the live stroke changes at pointer rate", async () => {
     const r = await engine.page.evaluate(() => window.engineTest.liveStroke());

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Figure } from "../store/engineApi";
+import { figureRevision, type Figure } from "../store/engineApi";
+import { recordAction } from "../store/undo";
 import { TOOLS } from "../store/overlayState";
 import { createDriver, type Driver } from "./testDriver";
 
@@ -93,8 +94,10 @@ describe("choice handlers", () => {
   });
 
   // The toolbar hands a newly selected figure's own options back through
-  // these handlers; only a real edit makes a copy, and the copy's points are
-  // its own, so the version an undo record keeps does not move with it.
+  // these handlers; only a real edit makes a copy. The copy shares its points
+  // with the version the undo record keeps, so a move after the edit is seen
+  // through that record: undone and redone, the figure is where it was moved
+  // to, and drawn anew there (its revision is no longer the one drawn before).
   const RECTANGLE = {
     type: "rectangle",
     lineStyle: "solid",
@@ -139,19 +142,27 @@ describe("choice handlers", () => {
         }),
     ],
   ] as const)(
-    "%s options: the figure's own keep it, an edit copies it with points of its own",
+    "%s options: the figure's own keep it; an edit, a move, undo and redo show it moved",
     (_name, fields, same, edit) => {
       const figure = place(fields);
-      const points = JSON.stringify(figure.points);
+      driver.app.model.set(recordAction(state(), "add", [figure]));
       same(driver);
       expect(state().allFigures[0]).toBe(figure);
       edit(driver);
       const copy = state().allFigures[0]!;
       expect(copy).not.toBe(figure);
-      expect(copy.points).toEqual(figure.points);
-      driver.app.nudgeSelectedFigure("right", false);
-      expect(copy.points).not.toEqual(figure.points);
-      expect(JSON.stringify(figure.points)).toBe(points);
+      const drawn = figureRevision(figure);
+      const moved = figure.points.map(([x, y]) => [x! + 10, y!]);
+      driver.key("ArrowRight", { shift: true });
+      expect(copy.points).toEqual(moved);
+      driver.key("Escape");
+      driver.key("z", { ctrl: true });
+      expect(state().allFigures).toEqual([]);
+      driver.key("z", { ctrl: true, shift: true });
+      expect(state().allFigures).toHaveLength(1);
+      expect(state().allFigures[0]).toBe(figure);
+      expect(figure.points).toEqual(moved);
+      expect(figureRevision(figure)).not.toBe(drawn);
     },
   );
 

@@ -18,7 +18,7 @@ import {
   nearestWidthIndex,
   penWidthOf,
 } from "../store/settingsRules";
-import { changedInPlace, markChanged } from "./figureChanges";
+import { changedInPlace, markChanged, markPointsShared } from "./figureChanges";
 import { FIGURE_TOOLS, takesFill, type FigureTool } from "./twoPointTool";
 
 // The figure tools draw two-point figures, the ones that carry a line style.
@@ -54,17 +54,18 @@ export function createChoiceHandlers(model: OverlayModel) {
   const { env, get, set, view } = model;
 
   // An edit of these options replaces the figure by a copy, so that undo
-  // records keep the version before the edit. The copy gets points of its
-  // own: a later move of it must not move that older version too, whose
-  // drawing would then no longer match where its points say it is. Settings
-  // that change nothing (the toolbar hands a newly selected figure's own
-  // options back) leave the very record in place.
+  // records keep the options from before the edit. The copy shares the
+  // figure's points, as every undo record shares what is changed in place:
+  // a later move of the copy is seen through the older version too, which is
+  // therefore drawn anew when it comes back. Settings that change nothing
+  // (the toolbar hands a newly selected figure's own options back) leave the
+  // very record in place.
   function replaceSelected(state: OverlayState, figure: Figure, copy: Figure) {
     if (sameOptions(figure, copy)) {
       return {};
     }
-    const own = { ...copy, points: figure.points.map((point) => [...point]) } as Figure;
-    return { allFigures: state.allFigures.map((f) => (f === figure ? own : f)) };
+    markPointsShared(figure, copy);
+    return { allFigures: state.allFigures.map((f) => (f === figure ? copy : f)) };
   }
 
   function measure(figure: TextFigure, widthIndex: number, settings: TextStyle) {

@@ -3,6 +3,7 @@ import type { OverlayState } from "../store/overlayState";
 
 export {
   markFigureChanged as markChanged,
+  markPointsShared,
   markStrokeFinished,
   markStrokeStarted,
 } from "../store/engineApi";

@@ -210,6 +210,47 @@ describe("the eraser", () => {
     expect(figures()).toEqual([c, b, a]);
   });
 
+  // A press runs an erase step of its own: a click without moving erases
+  // what is under it, whatever its kind, and nothing beside it.
+  const pen = (points: [number, number][]) =>
+    ({ ...line(0, 0, 0, 0), type: "pen", points }) as Figure;
+  it.each([
+    [
+      "a pen stroke",
+      pen([
+        [100, 100],
+        [150, 120],
+        [200, 100],
+      ]),
+      [150, 120],
+    ],
+    ["a pen dot", pen([[100, 100]]), [101, 101]],
+    ["a line", line(100, 100, 200, 200), [150, 150]],
+    ["an arrow", { ...line(100, 100, 200, 100), type: "arrow" } as Figure, [150, 100]],
+    ["a rectangle's edge", rect(100, 100, 200, 200), [100, 150]],
+    ["an oval's edge", { ...rect(100, 100, 200, 200), type: "oval" } as Figure, [200, 150]],
+    [
+      "a text",
+      {
+        ...pen([[100, 100]]),
+        type: "text",
+        text: "abc",
+        width: 60,
+        height: 40,
+        scale: 1,
+      } as Figure,
+      [130, 120],
+    ],
+  ] as [string, Figure, [number, number]][])("erases %s with a click", (_name, figure, [x, y]) => {
+    const beside = line(500, 500, 600, 600);
+    driver.app.model.set({ allFigures: [figure, beside] });
+    driver.app.handleChangeTool("eraser");
+    driver.down(x, y);
+    driver.up(x, y);
+    expect(figures()).toEqual([beside]);
+    expect(undoRecords(state().undoStack)).toEqual([{ type: "remove", figures: [figure] }]);
+  });
+
   it("lets its trail fade 100 ms per point", () => {
     driver.app.handleChangeTool("eraser");
     driver.stroke([0, 0], [5, 5], [10, 10]);

@@ -15,6 +15,7 @@ import {
 } from "./scenarios";
 import { runSession } from "./session";
 import { layeredScript } from "./layered";
+import { gestureScript, GESTURE_SCRIPTS } from "./gestures";
 
 export interface SampleResult {
   at: [number, number];
@@ -90,6 +91,8 @@ function caseImage(name: string, dpr: number, zoom = 1): string {
 
 const api = {
   layeredScript,
+  gestureScript,
+  gestureScripts: () => GESTURE_SCRIPTS,
   caseImage,
   caseNames: () => CASES.map((c) => c.name),
   runCase,
