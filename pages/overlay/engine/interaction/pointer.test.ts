@@ -162,8 +162,8 @@ describe("two-point figures", () => {
       driver.key("Shift", { shift: true, code: "ShiftLeft" });
       driver.stroke([140, 120], [160, 125], [180, 130]);
       driver.app.handleKeyUp({ key: "Shift" });
-      const [a, b] = figures()[0]!.points as [number, number][];
-      expect([b[0] - a[0], b[1] - a[1]]).toEqual([80, 40]);
+      const [[ax, ay], [bx, by]] = figures()[0]!.points as [[number, number], [number, number]];
+      expect([bx - ax, by - ay]).toEqual([80, 40]);
     },
   );
 

@@ -78,6 +78,8 @@ export interface Driver {
   // Down at the first point, moves through the rest, up at the last.
   stroke(...points: [number, number][]): void;
   key(key: string, options?: KeyOptions): { defaultPrevented: boolean };
+  // The key's release.
+  keyUp(key: string, options?: Pick<KeyOptions, "code">): void;
 }
 
 export function millisecondFrames(): FrameScheduler {
@@ -157,6 +159,9 @@ export function createDriver(
         },
       } satisfies KeyEventLike);
       return result;
+    },
+    keyUp(key, options = {}) {
+      app.handleKeyUp({ key, code: options.code ?? codeOf(key) });
     },
   };
 }
