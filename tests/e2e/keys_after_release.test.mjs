@@ -140,6 +140,9 @@ describe('a Shift or AltGr tapped just after a figure, on a busy page, under ope
   test('a Shift tapped after a rectangle leaves the next rectangle as drawn, not square', async () => {
     await chooseTool('6', 'Rectangle');
     await drag([400, 300], [600, 380], { busy: true, then: ['key', 'shift'] });
+    // Nor is the rectangle that was finished before the Shift went down.
+    assert.equal(await inkNear(500, 380), true, 'the lower side of the rectangle finished before the Shift');
+    assert.equal(await inkNear(500, 500), false, 'a square’s lower side, where the late Shift would have put it');
     // 200×80 drawn without Shift: its lower side at 80, not at 200.
     await drag([400, 500], [600, 580]);
     assert.equal(await inkNear(500, 580), true, 'the lower side of the plain rectangle');

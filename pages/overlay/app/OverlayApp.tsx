@@ -58,7 +58,7 @@ function useWindowInput(app: OverlayController) {
     const onMouseMove = (event: MouseEvent) => {
       const onCanvas = (event.target as Element | null)?.tagName === "CANVAS";
       if (!onCanvas && inGesture()) {
-        app.handleMouseMove(pagePoint(event));
+        app.handleMouseMove(pagePoint(event), event.shiftKey);
       }
     };
     const onWheel = (event: WheelEvent) => {

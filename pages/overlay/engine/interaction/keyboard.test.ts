@@ -402,6 +402,24 @@ describe("a modifier tapped just after a release the page has not seen yet", () 
     expect(state().isShiftPressed).toBe(false);
   });
 
+  // The pointer events say whether Shift was down when they were made; on a
+  // busy page the keys come before the gesture's last moves.
+  it.each([
+    ["pressed after the release leaves the figure as drawn", false, 120, [50, 30]],
+    ["let go after the release keeps the figure straightened", true, 5, [50, 50]],
+  ] as const)("a Shift %s", (_name, heldForMove, pressedAt, end) => {
+    driver.app.handleChangeTool("rectangle");
+    driver.down(10, 10);
+    driver.key("Shift", { shift: true, code: "ShiftLeft", timeStamp: pressedAt });
+    if (heldForMove) {
+      driver.keyUp("Shift", { code: "ShiftLeft" });
+    }
+    driver.move(50, 30, heldForMove);
+    driver.keyUp("Shift", { code: "ShiftLeft" });
+    driver.up(50, 30, 100);
+    expect(state().allFigures[0]!.points[1]).toEqual(end);
+  });
+
   // Every other key still goes through the keys held until the release.
   it.each([
     ["a digit chooses its tool", () => driver.key("7", { timeStamp: 120 }), { activeTool: "oval" }],
