@@ -18,6 +18,35 @@ async function overlayVisible(app) {
   return (await app.window('main'))?.visible === true;
 }
 
+// Whether any canvas shows ink within 2 px of the page point.
+function inkNear(app, x, y) {
+  return app.eval(
+    'main',
+    `for (const canvas of document.querySelectorAll('canvas')) {
+       const ratio = canvas.width / window.innerWidth;
+       const data = canvas.getContext('2d').getImageData((${x} - 2) * ratio, (${y} - 2) * ratio, 5 * ratio, 5 * ratio).data;
+       for (let i = 3; i < data.length; i += 4) if (data[i] > 0) return true;
+     }
+     return false;`,
+  );
+}
+
+// A line from (400, y) to (800, y + 30), 4° off the horizontal: with Shift it
+// snaps to the horizontal. Answers whether it did, once it shows.
+async function lineSnapped(app, y) {
+  const win = await app.window('main');
+  const steps = ['mousemove', String(win.x + 400), String(win.y + y), 'mousedown', '1'];
+  for (let i = 1; i <= 10; i++) steps.push('mousemove', String(win.x + 400 + 40 * i), String(win.y + y + 3 * i));
+  await xdotool(...steps, 'mouseup', '1');
+  // Halfway along, the line is at y + 15 as drawn or at y snapped.
+  const [drawn, snapped] = await waitFor(`the line at ${y} to show`, async () => {
+    const seen = [await inkNear(app, 600, y + 15), await inkNear(app, 600, y)];
+    return seen.includes(true) ? seen : null;
+  });
+  assert.notEqual(drawn, snapped, `the line at ${y} shows both as drawn and snapped`);
+  return snapped;
+}
+
 const WAYS_TO_SHOW = [
   { name: 'the shortcut Ctrl+Shift+D', show: () => xdotool('key', 'ctrl+shift+d') },
   {
@@ -81,6 +110,44 @@ for (const windowManager of [null, 'openbox']) {
       await WAYS_TO_SHOW[0].show(app);
       await waitFor('the overlay to be shown', () => overlayVisible(app));
       await waitFor('the overlay page to have the focus', () => app.eval('main', 'document.hasFocus()'));
+    });
+
+    // The shortcut's Ctrl and Shift go down on the page before it hides, and
+    // come up elsewhere: the page must neither keep Shift held nor ignore
+    // the next Shift press, which the engine flags as a repeat.
+    test('after a hide and a show with Ctrl+Shift+D, Shift straightens a line only while held', async () => {
+      const glyph = await toolGlyph(app);
+      await xdotool('key', '4');
+      await waitFor('the key 4 to choose the line', async () => (await toolGlyph(app)) !== glyph);
+      for (const round of [1, 2]) {
+        const y = 200 + 200 * round;
+        await xdotool('key', 'ctrl+shift+d');
+        await waitFor(`Ctrl+Shift+D to hide the overlay (round ${round})`, async () => !(await overlayVisible(app)));
+        await xdotool('key', 'ctrl+shift+d');
+        await waitFor(`the overlay to be shown (round ${round})`, () => overlayVisible(app));
+        await waitFor(`the overlay page to have the focus (round ${round})`, () => app.eval('main', 'document.hasFocus()'));
+        assert.equal(await lineSnapped(app, y), false, `a line drawn without Shift (round ${round})`);
+        await xdotool('keydown', 'shift');
+        try {
+          assert.equal(await lineSnapped(app, y + 80), true, `a line drawn with Shift (round ${round})`);
+        } finally {
+          await xdotool('keyup', 'shift');
+        }
+      }
+    });
+
+    // The window hides before the second Escape comes up, so that key's
+    // release goes elsewhere and the engine flags the first Escape after the
+    // next show as a repeat.
+    test('four rounds of Escape Escape, then Ctrl+Shift+D: each double Escape hides the overlay', async () => {
+      for (let round = 1; round <= 4; round++) {
+        assert.equal(await overlayVisible(app), true);
+        await xdotool('key', 'Escape', 'Escape');
+        await waitFor(`Escape Escape to hide the overlay (round ${round})`, async () => !(await overlayVisible(app)));
+        await xdotool('key', 'ctrl+shift+d');
+        await waitFor(`the overlay to be shown (round ${round})`, () => overlayVisible(app));
+        await waitFor(`the overlay page to have the focus (round ${round})`, () => app.eval('main', 'document.hasFocus()'));
+      }
     });
   });
 }

@@ -43,6 +43,7 @@ function useWindowInput(app: OverlayController) {
     const onKeyDown = (event: KeyboardEvent) => app.handleKeyDown(event);
     const onKeyUp = (event: KeyboardEvent) => app.handleKeyUp(event);
     const onBlur = () => app.handleWindowBlur();
+    const onFocus = () => app.handleWindowFocus();
     // A gesture ends wherever the button is released, and follows the
     // pointer over layers that lie above the canvas.
     const inGesture = () => {
@@ -57,7 +58,7 @@ function useWindowInput(app: OverlayController) {
     const onMouseMove = (event: MouseEvent) => {
       const onCanvas = (event.target as Element | null)?.tagName === "CANVAS";
       if (!onCanvas && inGesture()) {
-        app.handleMouseMove(pagePoint(event));
+        app.handleMouseMove(pagePoint(event), event.shiftKey);
       }
     };
     const onWheel = (event: WheelEvent) => {
@@ -75,6 +76,7 @@ function useWindowInput(app: OverlayController) {
     window.addEventListener("keydown", onKeyDown);
     window.addEventListener("keyup", onKeyUp);
     window.addEventListener("blur", onBlur);
+    window.addEventListener("focus", onFocus);
     window.addEventListener("mouseup", onMouseUp);
     window.addEventListener("mousemove", onMouseMove);
     window.addEventListener("wheel", onWheel, { passive: false });
@@ -84,6 +86,7 @@ function useWindowInput(app: OverlayController) {
       window.removeEventListener("keydown", onKeyDown);
       window.removeEventListener("keyup", onKeyUp);
       window.removeEventListener("blur", onBlur);
+      window.removeEventListener("focus", onFocus);
       window.removeEventListener("mouseup", onMouseUp);
       window.removeEventListener("mousemove", onMouseMove);
       window.removeEventListener("wheel", onWheel);

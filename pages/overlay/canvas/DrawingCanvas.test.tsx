@@ -53,13 +53,19 @@ describe("DrawingCanvas", () => {
   // A release also carries its own event time: keys that reach the page
   // before it are told from those pressed during the gesture by it.
   it.each([
-    ["mouseMove", "handleMouseMove", []],
+    ["mouseMove", "handleMouseMove", [false]],
     ["mouseUp", "handleMouseUp", [expect.any(Number)]],
     ["dblClick", "handleDoubleClick", []],
   ] as const)("forwards %s unchanged", (kind, handler, more) => {
     const { canvas, handlers } = setup();
     fireEvent[kind](canvas, { button: 2, clientX: 7, clientY: 8 });
     expect(handlers[handler]).toHaveBeenCalledWith({ x: 7, y: 8 }, ...more);
+  });
+
+  it("says whether Shift was down when the pointer moved", () => {
+    const { canvas, handlers } = setup();
+    fireEvent.mouseMove(canvas, { clientX: 7, clientY: 8, shiftKey: true });
+    expect(handlers.handleMouseMove).toHaveBeenCalledWith({ x: 7, y: 8 }, true);
   });
 
   it("keeps the committed canvas under the drawing canvas, out of the pointer's way", () => {

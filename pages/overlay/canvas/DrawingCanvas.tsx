@@ -24,7 +24,8 @@ export interface DrawingCanvasProps {
   source: SceneSource;
   cursorType?: string;
   handleMouseDown(point: XY): void;
-  handleMouseMove(point: XY): void;
+  // `shiftKey`: whether Shift was down when the pointer moved.
+  handleMouseMove(point: XY, shiftKey?: boolean): void;
   handleMouseUp(point: XY, releasedAt?: number): void;
   handleDoubleClick(point: XY): void;
   updateRainbowColorDeg?(hue: number): void;
@@ -115,7 +116,7 @@ export function DrawingCanvas(props: DrawingCanvasProps) {
         style={{ display: "block", position: "relative", cursor: props.cursorType }}
         onContextMenu={(event) => event.preventDefault()}
         onMouseDown={(event) => forwardMouseDown(event, props.handleMouseDown)}
-        onMouseMove={forward(props.handleMouseMove)}
+        onMouseMove={(event) => props.handleMouseMove(pagePoint(event), event.shiftKey)}
         onMouseUp={(event) => props.handleMouseUp(pagePoint(event), event.timeStamp)}
         onDoubleClick={forward(props.handleDoubleClick)}
       />

@@ -31,7 +31,16 @@ export function createOverlayController(
     ...choices,
     ...editing,
     handleMouseDown: pointer.handleMouseDown,
-    handleMouseMove: pointer.handleMouseMove,
+    // `shiftKey`: whether Shift was down when the pointer moved, as the
+    // pointer event says. The moves of a gesture are drawn with that: on a
+    // busy page a Shift pressed just after the release (or let go just
+    // after it) reaches the page before the gesture's last moves.
+    handleMouseMove(point: { x: number; y: number }, shiftKey?: boolean) {
+      if (shiftKey !== undefined && shiftKey !== model.get().isShiftPressed) {
+        model.set({ isShiftPressed: shiftKey });
+      }
+      pointer.handleMouseMove(point);
+    },
     // `releasedAt`: the release's own event time, which tells the keys
     // pressed after it from those pressed during the gesture.
     handleMouseUp(point: { x: number; y: number }, releasedAt?: number) {

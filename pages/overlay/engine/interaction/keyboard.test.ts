@@ -285,6 +285,187 @@ describe("fixed keys", () => {
   });
 });
 
+// A key that hides the window or gives the keyboard to another one (the
+// second Escape of a double Escape, Ctrl+, for the settings window, the
+// show/hide shortcut's Ctrl and Shift) is released where the page cannot see
+// it; the engine then flags that key's next press, after the window has the
+// keyboard again, as a repeat.
+describe("a key whose release the page never saw", () => {
+  it("hides the overlay with the double Escape after a show, whose first press comes flagged as a repeat", () => {
+    driver.key("Escape");
+    driver.keyUp("Escape");
+    driver.key("Escape");
+    expect(driver.bridge.callsOf("invokeHideApp")).toHaveLength(1);
+    driver.app.handleWindowBlur();
+    for (const round of [2, 3]) {
+      driver.key("Escape", { repeat: true });
+      driver.keyUp("Escape");
+      driver.key("Escape");
+      expect(driver.bridge.callsOf("invokeHideApp"), `round ${round}`).toHaveLength(round);
+      driver.app.handleWindowBlur();
+    }
+  });
+
+  it("still takes an Escape held after a show for one press only", () => {
+    driver.key("Escape");
+    driver.key("Escape");
+    driver.app.handleWindowBlur();
+    driver.key("Escape", { repeat: true });
+    vi.advanceTimersByTime(100);
+    driver.key("Escape", { repeat: true });
+    vi.advanceTimersByTime(100);
+    driver.key("Escape", { repeat: true });
+    expect(driver.bridge.callsOf("invokeHideApp")).toHaveLength(1);
+  });
+
+  it("opens the settings window with Ctrl+, again", () => {
+    driver.key(",", { ctrl: true });
+    driver.app.handleWindowBlur();
+    driver.key(",", { ctrl: true, repeat: true });
+    expect(driver.bridge.callsOf("invokeOpenSettings")).toHaveLength(2);
+  });
+
+  // The shortcut's Shift can reach the page after the blur of the hide.
+  it("forgets a Shift that came after the blur once the window has the keyboard again", () => {
+    driver.app.handleWindowBlur();
+    driver.key("Shift", { shift: true, code: "ShiftLeft" });
+    driver.app.handleWindowFocus();
+    expect(state().isShiftPressed).toBe(false);
+    driver.key("Shift", { shift: true, code: "ShiftLeft", repeat: true });
+    expect(state().isShiftPressed).toBe(true);
+  });
+
+  it("takes a Shift pressed after the show (flagged as a repeat) as held", () => {
+    driver.key("Shift", { shift: true, code: "ShiftLeft" });
+    driver.app.handleWindowBlur();
+    driver.key("Shift", { shift: true, code: "ShiftLeft", repeat: true });
+    expect(state().isShiftPressed).toBe(true);
+    driver.key("@", { shift: true, code: "Digit2", repeat: true });
+    expect(state().activeWidthIndex).toBe(1);
+  });
+});
+
+// On a busy page the keys pressed just after a release come before the
+// release: Shift and AltGr are states, and a tap of one must not outlive
+// its own release.
+describe("a modifier tapped just after a release the page has not seen yet", () => {
+  function strokeWithKeysAfter(keys: () => void) {
+    driver.down(10, 10);
+    driver.move(50, 30);
+    keys();
+    driver.up(50, 30, 100);
+  }
+
+  it("leaves Shift up, and the next rectangle keeps the ratio it is drawn with", () => {
+    driver.app.handleChangeTool("rectangle");
+    strokeWithKeysAfter(() => {
+      driver.key("Shift", { shift: true, code: "ShiftLeft", timeStamp: 120 });
+      driver.keyUp("Shift", { code: "ShiftLeft" });
+    });
+    expect(state().isShiftPressed).toBe(false);
+    driver.stroke([100, 100], [140, 120]);
+    expect(state().allFigures[1]).toMatchObject({
+      points: [
+        [100, 100],
+        [140, 120],
+      ],
+      ratio: 2,
+    });
+  });
+
+  it("leaves AltGr up: the French digit row chooses tools again", () => {
+    strokeWithKeysAfter(() => {
+      driver.key("AltGraph", { code: "AltRight", timeStamp: 120 });
+      driver.keyUp("AltGraph", { code: "AltRight" });
+    });
+    driver.key("&", { code: "Digit1" });
+    expect(state().activeTool).toBe("select");
+  });
+
+  it("takes a digit typed with AltGr after the release as its character", () => {
+    strokeWithKeysAfter(() => {
+      driver.key("AltGraph", { code: "AltRight", timeStamp: 120 });
+      driver.key("{", { code: "Digit7", timeStamp: 130 });
+      driver.keyUp("AltGraph", { code: "AltRight" });
+    });
+    expect(state().activeTool).toBe("pen");
+    driver.key("(", { code: "Digit5" });
+    expect(state().activeTool).toBe("arrow");
+  });
+
+  it("still straightens with a Shift pressed during the stroke and let go after it", () => {
+    driver.app.handleChangeTool("rectangle");
+    driver.key("Shift", { shift: true, code: "ShiftLeft", timeStamp: 5 });
+    strokeWithKeysAfter(() => undefined);
+    driver.keyUp("Shift", { code: "ShiftLeft" });
+    expect(state().allFigures[0]).toMatchObject({ ratio: 1 });
+    expect(state().isShiftPressed).toBe(false);
+  });
+
+  // The pointer events say whether Shift was down when they were made; on a
+  // busy page the keys come before the gesture's last moves.
+  it.each([
+    ["pressed after the release leaves the figure as drawn", false, 120, [50, 30]],
+    ["let go after the release keeps the figure straightened", true, 5, [50, 50]],
+  ] as const)("a Shift %s", (_name, heldForMove, pressedAt, end) => {
+    driver.app.handleChangeTool("rectangle");
+    driver.down(10, 10);
+    driver.key("Shift", { shift: true, code: "ShiftLeft", timeStamp: pressedAt });
+    if (heldForMove) {
+      driver.keyUp("Shift", { code: "ShiftLeft" });
+    }
+    driver.move(50, 30, heldForMove);
+    driver.keyUp("Shift", { code: "ShiftLeft" });
+    driver.up(50, 30, 100);
+    expect(state().allFigures[0]!.points[1]).toEqual(end);
+  });
+
+  // Every other key still goes through the keys held until the release.
+  it.each([
+    ["a digit chooses its tool", () => driver.key("7", { timeStamp: 120 }), { activeTool: "oval" }],
+    [
+      "Shift+2 chooses a width",
+      () => {
+        driver.key("Shift", { shift: true, code: "ShiftLeft", timeStamp: 110 });
+        driver.key("@", { shift: true, code: "Digit2", timeStamp: 120 });
+        driver.keyUp("Shift", { code: "ShiftLeft" });
+      },
+      { activeWidthIndex: 1, isShiftPressed: false },
+    ],
+    [
+      "Ctrl+Z undoes the stroke",
+      () => driver.key("z", { ctrl: true, timeStamp: 120 }),
+      { allFigures: [] },
+    ],
+    [
+      "Ctrl+B hides the toolbar",
+      () => driver.key("b", { ctrl: true, timeStamp: 120 }),
+      { show_tool_bar: false },
+    ],
+  ])("after a release, %s", (_name, keys, expected) => {
+    strokeWithKeysAfter(keys);
+    expect(state()).toMatchObject(expected);
+  });
+
+  it("hides the overlay with a double Escape pressed after the release", () => {
+    strokeWithKeysAfter(() => {
+      driver.key("Escape", { timeStamp: 120 });
+      driver.keyUp("Escape");
+      driver.key("Escape", { timeStamp: 200 });
+    });
+    expect(driver.bridge.callsOf("invokeHideApp")).toHaveLength(1);
+  });
+
+  it("deletes a dragged figure with Delete pressed after the drop", () => {
+    selectRectangle();
+    driver.down(50, 0);
+    driver.move(60, 10);
+    driver.key("Delete", { timeStamp: 120 });
+    driver.up(60, 10, 100);
+    expect(state().allFigures).toEqual([]);
+  });
+});
+
 describe("bindings", () => {
   it.each([
     ["b", { ctrl: true }, "Main -> Renderer: Toggle Toolbar", { show_tool_bar: false }],

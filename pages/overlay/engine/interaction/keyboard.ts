@@ -15,6 +15,18 @@ export const DOUBLE_ESCAPE_MS = 300;
 // Keys held back during one gesture: a few quick presses, never a stuck
 // key's repeats piling up.
 const MAX_HELD_KEYS = 8;
+// Keys that only change how the others and the pointer are read: their state
+// takes effect as they arrive, and they are never held for a release.
+const MODIFIER_KEYS = new Set([
+  "Shift",
+  "Control",
+  "Alt",
+  "AltGraph",
+  "Meta",
+  "Super",
+  "Hyper",
+  "OS",
+]);
 
 export interface KeyEventLike extends KeyPress {
   target?: EventTarget | null;
@@ -89,6 +101,11 @@ const ARROWS: Partial<Record<string, NudgeDirection>> = {
   arrowdown: "down",
 };
 
+// A key's place on the keyboard; a press made by hand may name only its value.
+function placeOf(press: Pick<KeyPress, "key"> & Partial<Pick<KeyPress, "code">>): string {
+  return press.code !== undefined && press.code !== "" ? press.code : press.key;
+}
+
 export function createKeyboard(
   model: OverlayModel,
   bindings: PageBindings,
@@ -100,7 +117,11 @@ export function createKeyboard(
   let lastEscapeAt = 0;
   // The AltGraph key, seen as a key of its own: its presses carry no flag.
   let altGraphHeld = false;
-  let heldDuringGesture: KeyEventLike[] = [];
+  // Each held key with whether AltGraph was down when it arrived.
+  let heldDuringGesture: { press: KeyEventLike; altGraph: boolean }[] = [];
+  // The keys (by place) the page saw go down and not come up since it last
+  // had the keyboard.
+  const keysDown = new Set<string>();
 
   function stepAppScale(direction: 1 | -1) {
     const current = APP_SCALE_STEPS.indexOf(view.view().app_scale);
@@ -129,11 +150,11 @@ export function createKeyboard(
   }
 
   // Returns false when a refused paste ends the handling of the press.
-  function fixedKeys(event: KeyEventLike): boolean {
+  function fixedKeys(event: KeyEventLike, altGraph: boolean): boolean {
     const state = get();
     const key =
       physicalLetterOf(event) ??
-      physicalDigitOf(event, altGraphHeld) ??
+      physicalDigitOf(event, altGraph) ??
       (event.key ?? "").toLowerCase();
     const ctrl = event.ctrlKey || event.metaKey;
     const figure = selectedFigure(state);
@@ -179,21 +200,48 @@ export function createKeyboard(
     return true;
   }
 
+  // A key whose release went to another window (the one that hid the overlay
+  // or opened the settings window) comes back flagged as a repeat on its next
+  // press, once the page has the keyboard again: a repeat counts only for a
+  // key the page itself saw go down.
+  function pressOf(event: KeyEventLike): KeyEventLike {
+    const place = placeOf(event);
+    const seenDown = keysDown.has(place);
+    keysDown.add(place);
+    if (!event.repeat || seenDown) {
+      return event;
+    }
+    return {
+      key: event.key,
+      code: event.code,
+      ctrlKey: event.ctrlKey,
+      shiftKey: event.shiftKey,
+      altKey: event.altKey,
+      metaKey: event.metaKey,
+      repeat: false,
+      getModifierState: (name) => event.getModifierState?.(name) === true,
+      target: event.target ?? null,
+      ...(event.timeStamp === undefined ? {} : { timeStamp: event.timeStamp }),
+      preventDefault: () => event.preventDefault(),
+    };
+  }
+
   function handleKeyDown(event: KeyEventLike) {
-    if (event.key === "AltGraph") {
+    const press = pressOf(event);
+    if (press.key === "AltGraph") {
       altGraphHeld = true;
     }
     let state = get();
-    if (state.textEditorContainer !== null || isTypingTarget(event.target)) {
+    if (state.textEditorContainer !== null || isTypingTarget(press.target)) {
       return;
     }
-    const direction = appScaleDirection(event);
+    const direction = appScaleDirection(press);
     if (direction !== 0) {
-      event.preventDefault();
+      press.preventDefault();
       stepAppScale(direction);
       return;
     }
-    if (event.key === "Shift" && !event.repeat) {
+    if (press.key === "Shift" && !press.repeat) {
       set({ isShiftPressed: true });
     }
     state = get();
@@ -201,10 +249,18 @@ export function createKeyboard(
       // The engine queues keys apart from the pointer: a page kept busy by
       // the moves of a gesture gets a key pressed just after the release
       // before the release itself. Held until the release arrives, it acts
-      // if it was pressed after it.
-      if (heldDuringGesture.length < MAX_HELD_KEYS) {
-        heldDuringGesture.push(event);
+      // if it was pressed after it. A modifier has already taken effect, and
+      // its own release may already have come.
+      if (!MODIFIER_KEYS.has(press.key) && heldDuringGesture.length < MAX_HELD_KEYS) {
+        heldDuringGesture.push({ press, altGraph: altGraphHeld });
       }
+      return;
+    }
+    act(press, altGraphHeld);
+  }
+
+  function act(event: KeyEventLike, altGraph: boolean) {
+    if (get().textEditorContainer !== null) {
       return;
     }
     if (!view.view().show_drawings) {
@@ -225,7 +281,7 @@ export function createKeyboard(
       choices.handleChangeWidth(widthIndex);
       return;
     }
-    if (!fixedKeys(event)) {
+    if (!fixedKeys(event, altGraph)) {
       return;
     }
     tryBinding(event, bindings.toolbar, root.toggleToolbar);
@@ -252,14 +308,15 @@ export function createKeyboard(
     if (typeof releasedAt !== "number" || !(releasedAt > 0)) {
       return;
     }
-    for (const event of held) {
-      if (typeof event.timeStamp === "number" && event.timeStamp >= releasedAt) {
-        handleKeyDown(event);
+    for (const { press, altGraph } of held) {
+      if (typeof press.timeStamp === "number" && press.timeStamp >= releasedAt) {
+        act(press, altGraph);
       }
     }
   }
 
-  function handleKeyUp(event: Pick<KeyPress, "key">) {
+  function handleKeyUp(event: Pick<KeyPress, "key"> & Partial<Pick<KeyPress, "code">>) {
+    keysDown.delete(placeOf(event));
     if (event.key === "Shift") {
       set({ isShiftPressed: false });
     }
@@ -268,13 +325,22 @@ export function createKeyboard(
     }
   }
 
-  // The window lost the focus: a Shift or AltGraph released elsewhere never
-  // reaches us.
-  function handleWindowBlur() {
+  // The window lost or got the keyboard: a Shift or AltGraph released while
+  // another window had it never reaches us, and a press that was on its way
+  // when the window hid (the Shift of the shortcut that hid it) may still
+  // arrive after the blur. Nothing the page saw before is known to be held.
+  function forgetKeys() {
     altGraphHeld = false;
+    keysDown.clear();
     heldDuringGesture = [];
     set({ isShiftPressed: false });
   }
 
-  return { handleKeyDown, handleKeyUp, handleWindowBlur, handleGestureEnd };
+  return {
+    handleKeyDown,
+    handleKeyUp,
+    handleWindowBlur: forgetKeys,
+    handleWindowFocus: forgetKeys,
+    handleGestureEnd,
+  };
 }

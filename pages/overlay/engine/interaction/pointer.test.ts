@@ -150,6 +150,23 @@ describe("two-point figures", () => {
     });
   });
 
+  // The ratio a Shift-resize keeps is the one the shape was drawn with.
+  it.each(["rectangle", "oval"] as const)(
+    "keeps the %s drawn 40×20 at 2:1 when Shift-resized",
+    (tool) => {
+      driver.app.handleChangeTool(tool);
+      driver.stroke([100, 100], [140, 120]);
+      driver.key("1");
+      driver.stroke([100, 110]);
+      expect(state().activeFigureInfo).not.toBeNull();
+      driver.key("Shift", { shift: true, code: "ShiftLeft" });
+      driver.stroke([140, 120], [160, 125], [180, 130]);
+      driver.app.handleKeyUp({ key: "Shift" });
+      const [[ax, ay], [bx, by]] = figures()[0]!.points as [[number, number], [number, number]];
+      expect([bx - ax, by - ay]).toEqual([80, 40]);
+    },
+  );
+
   it("takes the line style and a copy of the arrow settings", () => {
     driver.app.handleChangeLineStyle("dashed");
     driver.app.handleChangeArrowSettings({ doubleHead: true, headType: "circle" });

@@ -72,12 +72,15 @@ export interface Driver {
   logs: string[];
   disconnect(): void;
   down(x: number, y: number): void;
-  move(x: number, y: number): void;
+  // `shiftKey`: whether the pointer event says Shift was down.
+  move(x: number, y: number, shiftKey?: boolean): void;
   // `releasedAt`: the release's event time, as the page gets it.
   up(x: number, y: number, releasedAt?: number): void;
   // Down at the first point, moves through the rest, up at the last.
   stroke(...points: [number, number][]): void;
   key(key: string, options?: KeyOptions): { defaultPrevented: boolean };
+  // The key's release.
+  keyUp(key: string, options?: Pick<KeyOptions, "code">): void;
 }
 
 export function millisecondFrames(): FrameScheduler {
@@ -128,7 +131,7 @@ export function createDriver(
     logs,
     disconnect,
     down: (x, y) => app.handleMouseDown({ x, y }),
-    move: (x, y) => app.handleMouseMove({ x, y }),
+    move: (x, y, shiftKey) => app.handleMouseMove({ x, y }, shiftKey),
     up: (x, y, releasedAt) => app.handleMouseUp({ x, y }, releasedAt),
     stroke(...points) {
       const [first = [0, 0], ...rest] = points;
@@ -157,6 +160,9 @@ export function createDriver(
         },
       } satisfies KeyEventLike);
       return result;
+    },
+    keyUp(key, options = {}) {
+      app.handleKeyUp({ key, code: options.code ?? codeOf(key) });
     },
   };
 }
