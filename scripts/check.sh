@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The fast checks alone, for before a commit: native folder layering, native
 # format, clang-tidy over the native files changed since main, the pages'
-# lint (ESLint), format (Prettier) and types, and the native unit tests of an
-# existing build (built first when out of date).
+# lint (ESLint), import graph (no circles, no import from a higher layer),
+# format (Prettier) and types, and the native unit tests of an existing build
+# (built first when out of date).
 #
-#   scripts/check.sh [layers|format|tidy|lint|prettier|types|pages|unit]...
+#   scripts/check.sh [layers|format|tidy|lint|imports|prettier|types|pages|unit]...
 #
 # Without arguments every check runs; with names, only those (`pages` is lint,
-# prettier and types). The checks run side by side, each into its own log;
+# imports, prettier and types). The checks run side by side, each into its own log;
 # each one's result and time is printed as it is known, then the logs of the
 # failing ones. The last line counts them: "checks: N passed, N failed"; the
 # exit status is 1 when any failed.
@@ -51,6 +52,8 @@ run_check() {
     format) scripts/check-format.sh ;;
     tidy) scripts/check-tidy.sh ;;
     lint) (cd pages && npx --no-install eslint --cache --cache-strategy content --cache-location "$cache/eslint" .) ;;
+    # The graph as a whole, which ESLint's one file at a time cannot see.
+    imports) (cd pages && node scripts/check-imports.mjs) ;;
     prettier) (cd pages && npx --no-install prettier --check --cache --cache-strategy content --cache-location "$cache/prettier" .) ;;
     types)
       (cd pages && npx --no-install tsc --noEmit -p tsconfig.tests.json \
@@ -60,13 +63,13 @@ run_check() {
   esac
 }
 
-known=(layers format tidy lint prettier types unit)
+known=(layers format tidy lint imports prettier types unit)
 checks=()
 (($#)) || set -- "${known[@]}"
 for name in "$@"; do
   case $name in
-    pages) checks+=(lint prettier types) ;;
-    layers | format | tidy | lint | prettier | types | unit) checks+=("$name") ;;
+    pages) checks+=(lint imports prettier types) ;;
+    layers | format | tidy | lint | imports | prettier | types | unit) checks+=("$name") ;;
     *)
       echo "unknown check: $name (${known[*]} pages)" >&2
       exit 1
@@ -77,9 +80,10 @@ done
 log_dir=$(mktemp -d)
 trap 'rm -rf "$log_dir"' EXIT
 
-# ESLint and the type check read the generated contract: written once, first.
+# ESLint, the import graph and the type check read the generated contract:
+# written once, first.
 for check in "${checks[@]}"; do
-  if [[ $check == lint || $check == types ]]; then
+  if [[ $check == lint || $check == imports || $check == types ]]; then
     (cd pages && npm run --silent contract) >"$log_dir/contract.log" 2>&1 || {
       echo "the pages' contract could not be written:" >&2
       cat "$log_dir/contract.log" >&2

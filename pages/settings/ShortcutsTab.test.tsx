@@ -219,6 +219,15 @@ describe("the other controls of the tab", () => {
     expect(selector.value).toBe("100");
   });
 
+  // A file edited by hand may hold a width no choice offers: the page shows
+  // it as stored; only the overlay keeps its strokes within the bounds.
+  it.each([[500], [10], [120]])("shows a stored width of %d as it is", async (stored) => {
+    await openShortcuts({ max_stroke_width: stored });
+    const selector = screen.getByLabelText("Maximum stroke width") as HTMLSelectElement;
+    expect(selector.value).toBe(String(stored));
+    expect(selector.selectedOptions[0]?.textContent).toBe(String(stored));
+  });
+
   it.each([
     ["answered", { success: true }, "Colors reset to defaults"],
     ["not successful", { success: false }, null],

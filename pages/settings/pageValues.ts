@@ -2,6 +2,7 @@
 // payloads and stored settings into them. Pure: the page and its tests share
 // these.
 import {
+  asNumber,
   KEY_BINDING_KEYS,
   readPageDefault,
   readSetting,
@@ -106,6 +107,14 @@ function startOtherwise(configuration: StoredConfiguration): {
   };
 }
 
+// The maximum stroke width as stored, also outside the offered choices (a
+// file edited by hand): the selector shows it without a matching choice.
+// Only the overlay holds the width its strokes use within the bounds.
+function storedStrokeLimit(settings: StoredSettings, read: number): number {
+  const stored = asNumber(settings.max_stroke_width);
+  return Number.isFinite(stored) && stored > 0 ? stored : read;
+}
+
 // The page's values from a settings object (the configuration at boot, or
 // settings read again later); defaults come from the configuration.
 export function pageValuesFrom(
@@ -117,6 +126,7 @@ export function pageValuesFrom(
   const customToolbarColor = storedToolbarColor !== "";
   return {
     ...values,
+    max_stroke_width: storedStrokeLimit(settings, values.max_stroke_width),
     shortcuts: shortcutRecords(settings, configuration),
     toolbarColor: customToolbarColor ? storedToolbarColor : themeToolbarColor(values.theme),
     customToolbarColor,

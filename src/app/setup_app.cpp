@@ -57,6 +57,9 @@ Status setup_app(platform::Shell& shell) {
   // Settings anywhere else could be read or replaced by another user.
   if (!config_dir) return make_error("no private folder for the settings: " + config_dir.error());
   auto settings_path = settings_path_in(config_dir.value());
+  // The temporary folder's fallback is checked again at every read and save:
+  // where that folder lacks the sticky bit, another user may swap it later.
+  if (!configured) keep_settings_folder_private(config_dir.value());
   // Beside the temporary-folder fallback the "older installation" would be a
   // shared folder anyone can fill.
   if (configured) (void)migrate_legacy_settings(config_dir.value(), settings_path);

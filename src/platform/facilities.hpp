@@ -4,6 +4,7 @@
 // platform/fake.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,6 +31,10 @@ class SystemInfo {
   // user can make it first). Never a link or a folder of another user.
   // The same answer for the same name all run long. Any thread.
   virtual Result<std::filesystem::path> private_temp_dir(const std::string& name) = 0;
+  // The temporary folder those live in ($TMPDIR, else /tmp), and the user id
+  // a folder of ours there must be owned by.
+  virtual std::filesystem::path temp_dir() = 0;
+  virtual std::uint32_t user_id() = 0;
   virtual std::optional<std::filesystem::path> pictures_dir() = 0;
   virtual std::optional<std::filesystem::path> downloads_dir() = 0;
   // Preferred interface languages, most preferred first, as the environment

@@ -28,6 +28,19 @@ inline constexpr char kNotRegularFileText[] = "not a regular file";
 inline constexpr std::size_t kSettingsFileMaxBytes = std::size_t{16} << 20;
 inline constexpr char kSettingsFileTooLargeText[] = "settings file refused: larger than 16 MiB";
 
+// Settings kept in a folder of ours inside a folder that other users may
+// write (the temporary folder's fallback), where without the sticky bit
+// anyone can swap the folder for a link to one of theirs at any moment.
+// From this call on, every read and save of a file in `folder` first opens
+// the folder itself, never through a link (made again, private, when it has
+// gone), and checks that it is still a private folder of this user
+// (support/private_folder.hpp); the file is then reached through that
+// descriptor, so a swap after the check changes nothing. A folder that fails
+// is the read's or save's error ("<folder> is not a private folder of this
+// user"). For the start, before anything reads or saves.
+void keep_settings_folder_private(const std::filesystem::path& folder);
+bool settings_folder_kept_private(const std::filesystem::path& folder);
+
 // The whole content of the regular file at `path` (through a symbolic link
 // whose target is one), nothing when no entry of that name exists, or the
 // I/O error text: a folder reads as "Is a directory (os error 21)", a link

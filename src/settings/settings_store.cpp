@@ -29,7 +29,8 @@ std::mutex& store_mutex() {
 }
 
 Status save_locked(const fs::path& path, const json& settings) {
-  if (path.has_parent_path()) {
+  // A folder kept private is made by the file access, with its own mode.
+  if (path.has_parent_path() && !settings_folder_kept_private(path.parent_path())) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) return make_error(io_error_text(ec.value()));

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "settings/settings_store.hpp"
+#include "support/private_folder.hpp"
+#include "support/stderr_line.hpp"
 
 namespace vellumio {
 namespace {
@@ -56,14 +58,23 @@ Result<std::string> resolve_screenshot_folder(platform::Shell& shell, const AppS
   auto settings = load_settings(state.settings_path);
   if (!settings) return make_error(settings.error());
 
+  auto& system = shell.system();
+  const fs::path temp = system.temp_dir();
+  const uid_t user = system.user_id();
   auto stored = settings.value().find("screenshot_folder");
   if (stored != settings.value().end() && stored->is_string()) {
     const auto& folder = stored->get_ref<const std::string&>();
     struct stat metadata {};
-    if (!folder.empty() && ::stat(folder.c_str(), &metadata) == 0) return folder;
+    if (!folder.empty() && ::stat(folder.c_str(), &metadata) == 0) {
+      // A folder of the temporary folder that was ours when it was stored
+      // may be another user's now: after a reboot or a cleaner anyone can
+      // make that path first.
+      auto usable = check_temp_subfolder(folder, temp, user);
+      if (usable) return folder;
+      write_stderr_line("not using the stored screenshot folder: ", usable.error());
+    }
   }
 
-  auto& system = shell.system();
   fs::path base;
   if (auto pictures = system.pictures_dir()) {
     base = *pictures;
@@ -78,7 +89,13 @@ Result<std::string> resolve_screenshot_folder(platform::Shell& shell, const AppS
   fs::path candidate = base / kScreenshotSubfolder;
   std::error_code ec;
   fs::create_directories(candidate, ec);
-  return path_text(ec ? base : candidate);
+  const fs::path folder = ec ? base : candidate;
+  // The private folder is made once a run; where the temporary folder lacks
+  // the sticky bit, another user can swap it for theirs after that.
+  if (auto usable = check_temp_subfolder(folder, temp, user); !usable) {
+    return make_error(usable.error());
+  }
+  return path_text(folder);
 }
 
 }  // namespace vellumio

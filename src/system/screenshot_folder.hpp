@@ -22,8 +22,11 @@ inline constexpr char kPrivateTempFolder[] = "VellumioTessel";
 std::string path_text(const std::filesystem::path& path);
 
 // The folder as text, or the settings load error (or why no private
-// temporary folder could be had). May create the default "Screenshots"
-// folder; a failed creation gives its parent. Any thread.
+// temporary folder could be had). A stored folder inside the temporary
+// folder is used only while it is still in a private folder of this user
+// (support/private_folder.hpp), else the default is, and stderr says why.
+// May create the default "Screenshots" folder; a failed creation gives its
+// parent. Any thread.
 Result<std::string> resolve_screenshot_folder(platform::Shell& shell, const AppState& state);
 
 }  // namespace vellumio

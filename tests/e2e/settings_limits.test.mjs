@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdir, readFile, stat } from 'node:fs/promises';
 import { createHash } from 'node:crypto';
 import path from 'node:path';
-import { App, ENGLISH, makeHome, run, waitFor } from './harness.mjs';
+import { App, bootedApp, ENGLISH, makeHome, run, waitFor, xdotool } from './harness.mjs';
 
 const settingsFolder = (home) => path.join(home.configHome, 'br.korvane.vellumio');
 const settingsFileOf = (home) => path.join(settingsFolder(home), 'settings.json');
@@ -91,6 +91,27 @@ describe('what page calls may store', () => {
     } finally {
       await app.stop();
       await home.dispose();
+    }
+  });
+});
+
+describe('a file made larger than 4 MiB by hand', () => {
+  test('loads, and a change chosen with a key is said not to be saved', async () => {
+    const booted = await bootedApp({
+      wm: true,
+      env: ENGLISH,
+      settings: { tool_bar_active_tool: 'pen', show_tool_bar: true, notes: 'x'.repeat(5 * 1024 * 1024) },
+    });
+    try {
+      const before = await digest(booted.settingsFile);
+      const notice = () => booted.app.eval('main', "document.querySelector('.update-notice')?.textContent ?? null");
+      // A tool chosen with its key: the toolbar's save follows and is refused.
+      await xdotool('key', '3');
+      await waitFor('the overlay to say the change was not saved', async () => (await notice())?.includes('Settings not saved'), { timeoutMs: 15000 });
+      assert.match(await notice(), /larger than 4 MiB.*settings not written: the file would grow past 4 MiB/);
+      assert.equal(await digest(booted.settingsFile), before, 'the file is unchanged');
+    } finally {
+      await booted.dispose();
     }
   });
 });

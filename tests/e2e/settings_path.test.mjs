@@ -5,7 +5,7 @@
 // path is exactly as it was when the program ends.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmod, chown, lchown, lstat, mkdir, readdir, readFile, readlink, stat, symlink, writeFile } from 'node:fs/promises';
+import { chmod, chown, lchown, lstat, mkdir, readdir, readFile, readlink, rename, rm, stat, symlink, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { App, makeHome, run, waitFor } from './harness.mjs';
 
@@ -189,6 +189,105 @@ describe('the temporary-folder fallback', () => {
       }
     } finally {
       await app.stop();
+      await home.dispose();
+    }
+  });
+});
+
+// A temporary folder that anyone may write and that lacks the sticky bit:
+// another user may rename our private folder away and put theirs in its
+// place after the start, or make its name first after a reboot.
+describe('the private temporary folder, later', () => {
+  const NOBODY = 65534;
+  async function openTemporaryFolder(home) {
+    const tmp = path.join(home.root, 'tmp');
+    await mkdir(tmp);
+    await chmod(tmp, 0o777);
+    return tmp;
+  }
+  // Theirs: open to all, owned by another user where the tests run as root.
+  async function theirs(folder) {
+    await chmod(folder, 0o777);
+    if (process.getuid() === 0) await chown(folder, NOBODY, NOBODY);
+  }
+
+  test('settings: a folder swapped for a link after the start is neither written nor read', { timeout: 150000 }, async () => {
+    const home = await makeHome();
+    const tmp = await openTemporaryFolder(home);
+    const app = new App(home, { env: { HOME: undefined, XDG_CONFIG_HOME: undefined, TMPDIR: tmp } });
+    try {
+      await app.connect();
+      await app.waitForBoot('main', 'app');
+      assert.deepEqual(await app.invoke('main', 'set_theme', { value: 'light' }), { ok: true, value: null });
+      const ours = path.join(tmp, `VellumioTessel-${process.getuid()}`);
+      assert.equal(JSON.parse(await readFile(path.join(ours, 'settings.json'), 'utf8')).theme, 'light');
+
+      const inbox = path.join(home.root, 'inbox');
+      await mkdir(inbox);
+      await writeFile(path.join(inbox, 'settings.json'), JSON.stringify({ screenshot_folder: inbox }));
+      await theirs(inbox);
+      await rename(ours, path.join(tmp, 'moved'));
+      await symlink(inbox, ours);
+
+      const refused = `${ours} is not a private folder of this user`;
+      for (const [cmd, args] of [['set_theme', { value: 'dark' }], ['get_screenshot_folder', {}]]) {
+        const answer = await app.invoke('main', cmd, args);
+        assert.deepEqual([answer.ok, answer.error], [false, refused], cmd);
+      }
+      const shot = await app.eval(
+        'main',
+        `return window.__VELLUMIO__.invoke('take_screenshot', {}).then(() => 'taken', (error) => String(error))`,
+      );
+      assert.equal(shot, refused);
+      assert.deepEqual((await readdir(inbox)).sort(), ['settings.json']);
+      assert.equal(JSON.parse(await readFile(path.join(inbox, 'settings.json'), 'utf8')).theme, undefined);
+      assert.equal(JSON.parse(await readFile(path.join(tmp, 'moved', 'settings.json'), 'utf8')).theme, 'light');
+    } finally {
+      await app.stop();
+      await home.dispose();
+    }
+  });
+
+  test('screenshots: the stored folder, made again by another user after a reboot, receives nothing', { timeout: 150000 }, async () => {
+    const home = await makeHome();
+    const tmp = await openTemporaryFolder(home);
+    // No Pictures and no Downloads folder (no user-dirs.dirs in this
+    // configuration folder): the first screenshot goes to the private folder.
+    const env = { TMPDIR: tmp };
+    const settingsFile = path.join(home.configHome, 'br.korvane.vellumio', 'settings.json');
+    const usual = path.join(tmp, `VellumioTessel-${process.getuid()}`);
+    const first = new App(home, { env });
+    try {
+      await first.connect();
+      await first.waitForBoot('main', 'app');
+      const shot = await first.eval('main', `return window.__VELLUMIO__.invoke('take_screenshot', {})`);
+      assert.equal(shot.success, true, JSON.stringify(shot));
+      assert.equal(path.dirname(shot.filepath), path.join(usual, 'Screenshots'));
+      assert.equal(JSON.parse(await readFile(settingsFile, 'utf8')).screenshot_folder, path.join(usual, 'Screenshots'));
+    } finally {
+      await first.stop();
+    }
+
+    // The reboot empties the temporary folder; another user makes the path.
+    await rm(usual, { recursive: true });
+    await mkdir(path.join(usual, 'Screenshots'), { recursive: true });
+    await theirs(path.join(usual, 'Screenshots'));
+    await theirs(usual);
+
+    // The control socket the first run left would refuse the connection.
+    await rm(home.socket, { force: true });
+    const second = new App(home, { env });
+    try {
+      await second.connect();
+      await second.waitForBoot('main', 'app');
+      const shot = await second.eval('main', `return window.__VELLUMIO__.invoke('take_screenshot', {})`);
+      assert.equal(shot.success, true, JSON.stringify(shot));
+      assert.match(path.dirname(shot.filepath), new RegExp(`^${usual}-[^/]+/Screenshots$`));
+      assert.deepEqual(await readdir(path.join(usual, 'Screenshots')), []);
+      assert.match(second.stderr, /not using the stored screenshot folder: .*VellumioTessel-\d+ is not a private folder of this user/);
+      assert.equal(JSON.parse(await readFile(settingsFile, 'utf8')).screenshot_folder, path.dirname(shot.filepath));
+    } finally {
+      await second.stop();
       await home.dispose();
     }
   });

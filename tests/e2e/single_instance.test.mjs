@@ -3,7 +3,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, statSync } from 'node:fs';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { chmod, chown, mkdir, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import path from 'node:path';
 import { App, makeHome, waitFor, xWindows, run, sleep } from './harness.mjs';
@@ -32,6 +32,9 @@ async function staleSocket(file) {
 
 const NOT_STARTING = /^\[Vellumio\] not starting, another instance may be running: .*\.lock/m;
 const UNREACHABLE = /^\[Vellumio\] another instance is running, but it cannot be reached: .*\.sock is not a socket$/m;
+// Not a lock held by anyone: the folder the lock would be in is not private.
+const NO_RUNTIME_FOLDER =
+  /^\[Vellumio\] not starting, no private folder for the lock and socket: XDG_RUNTIME_DIR is not set, and .*-\d+ is not a private folder of this user$/m;
 const NO_LISTENER = /^\[Vellumio\] later starts cannot reach this instance: .*\.sock/m;
 
 // Each case: how the runtime folder is prepared, then two starts.
@@ -50,6 +53,19 @@ const CASES = [
       assert.equal(fallback.mode & 0o777, 0o700);
       assert.equal(fallback.uid, process.getuid());
     },
+  },
+  {
+    name: 'no XDG_RUNTIME_DIR, and the fallback name held by a folder open to others',
+    env: (home) => ({ XDG_RUNTIME_DIR: undefined, TMPDIR: home.root }),
+    prepare: async (_runtime, home) => {
+      // Another user's, where the tests run as root; else ours but open to all.
+      const fallback = path.join(home.root, `${APP_ID}-${process.getuid()}`);
+      await mkdir(fallback);
+      await chmod(fallback, 0o777);
+      if (process.getuid() === 0) await chown(fallback, 65534, 65534);
+    },
+    firstExits: true,
+    stderr: [NO_RUNTIME_FOLDER, NO_RUNTIME_FOLDER],
   },
   {
     name: 'a stale socket at the socket path',
@@ -82,7 +98,7 @@ describe('two starts with an odd runtime folder leave at most one overlay', () =
       const home = await makeHome();
       const runtime = c.runtime ? c.runtime(home) : home.runtimeDir;
       const env = { XDG_RUNTIME_DIR: runtime, ...c.env?.(home) };
-      await c.prepare?.(runtime);
+      await c.prepare?.(runtime, home);
       const first = new App(home, { env });
       try {
         if (c.firstExits) {

@@ -220,6 +220,38 @@ describe("OverlayApp", () => {
       args: { url: "https://example.test/get" },
     });
   });
+
+  // A file grown past 4 MiB by hand loads, but every change is refused: the
+  // overlay says so once, not at each refused save, and not for a file kept
+  // read-only on purpose.
+  it.each([
+    ["too large", "settings not written: the file would grow past 4 MiB", true],
+    ["read-only", "Permission denied (os error 13)", false],
+  ])("a save refused as %s is said: %s", async (_kind, refusal, said) => {
+    shell.failures.set("set_settings", refusal);
+    await mount({ tool_bar_active_tool: "pen" });
+    const saves = () => shell.calls.filter((call) => call.cmd === "set_settings").length;
+    // The toolbar's save follows a change after a short pause.
+    const chooseTool = async (digit: string, save: number) => {
+      fireEvent.keyDown(window, { key: digit, code: `Digit${digit}` });
+      fireEvent.keyUp(window, { key: digit, code: `Digit${digit}` });
+      await act(() => vi.waitFor(() => expect(saves()).toBe(save), { timeout: 3000 }));
+      await act(settle);
+    };
+    await chooseTool("3", 1);
+    if (!said) {
+      expect($(".update-notice")).toBeNull();
+      return;
+    }
+    expect($(".update-notice")?.textContent).toContain(
+      "The settings file is larger than 4 MiB, so changes are not written to it.",
+    );
+    expect($(".update-notice")?.textContent).toContain(refusal);
+    fireEvent.click(document.querySelector(".update-notice__close")!);
+    expect($(".update-notice")).toBeNull();
+    await chooseTool("2", 2);
+    expect($(".update-notice")).toBeNull();
+  });
 });
 
 describe("LayerBoundary", () => {

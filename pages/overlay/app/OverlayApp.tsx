@@ -15,6 +15,7 @@ import { CanvasLayer, RippleLayer, TextEditorLayer } from "../layers/DrawingLaye
 import { CursorDecoration } from "../layers/CursorDecoration";
 import { LayerBoundary } from "../layers/LayerBoundary";
 import { ToolbarSlot } from "../layers/ToolbarSlot";
+import { SaveRefusedNotice } from "../layers/SaveRefusedNotice";
 import { UpdateNotice } from "../layers/UpdateNotice";
 import { DrawingBorder, Whiteboard } from "../layers/Whiteboard";
 import { createOverlayView, type OverlayView } from "../view/overlayView";
@@ -96,14 +97,18 @@ function useWindowInput(app: OverlayController) {
   }, [app]);
 }
 
-function UpdateNoticeLayer({ app }: { app: OverlayController }) {
-  const notice = useSetting("updateNotice");
+function useNoticeTranslator() {
   const language = useSetting("language");
   const systemLocale = useSetting("systemLocale");
-  const t = useMemo(
+  return useMemo(
     () => createTranslator(resolveLanguage(language, systemLocale)),
     [language, systemLocale],
   );
+}
+
+function UpdateNoticeLayer({ app }: { app: OverlayController }) {
+  const notice = useSetting("updateNotice");
+  const t = useNoticeTranslator();
   if (notice === null) {
     return null;
   }
@@ -115,6 +120,15 @@ function UpdateNoticeLayer({ app }: { app: OverlayController }) {
       onClose={app.onCloseUpdate}
     />
   );
+}
+
+function SaveRefusedLayer({ app }: { app: OverlayController }) {
+  const error = useSetting("saveRefused");
+  const t = useNoticeTranslator();
+  if (error === null) {
+    return null;
+  }
+  return <SaveRefusedNotice error={error} t={t} onClose={app.onCloseSaveRefused} />;
 }
 
 export function OverlayApp({ settings, environment, onReady, onToolbarRender }: OverlayAppProps) {
@@ -195,6 +209,7 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
           </LayerBoundary>
         )}
         <UpdateNoticeLayer app={app} />
+        <SaveRefusedLayer app={app} />
       </div>
     </ViewContext.Provider>
   );

@@ -55,6 +55,7 @@ export function startViewOf(settings: SettingsObject): ViewState {
     palette: paletteOf(read.custom_colors),
     hiddenForScreenshot: false,
     updateNotice: null,
+    saveRefused: null,
   };
 }
 

@@ -30,6 +30,10 @@ describe("reading a key through its rule", () => {
     ["tool_bar_active_color_index", 6, 6],
     ["tool_bar_active_color_index", 7, 0],
     ["tool_bar_active_weight_index", 1.5, 0],
+    // Four widths: the palette's seven is not their bound.
+    ["tool_bar_active_weight_index", 3, 3],
+    ["tool_bar_active_weight_index", 4, 0],
+    ["tool_bar_active_weight_index", 6, 0],
     ["tool_bar_active_tool", "brush", "pen"],
     ["tool_bar_default_figure", "oval", "oval"],
     ["language", "ko", "ko"],

@@ -98,6 +98,9 @@ export const ar: TableWithout<UntranslatedInAr> = {
     "أصبح Vellumio {latest} متاحًا للتنزيل الآن. أنت تستخدم حاليًا الإصدار {current}.",
   "update.available.action": "زيارة الموقع الإلكتروني",
   "update.available.close": "إغلاق",
+  "settings.notSaved.title": "لم تُحفظ الإعدادات",
+  "settings.notSaved.message":
+    "ملف الإعدادات أكبر من 4 ميبيبايت، لذا لا تُكتب التغييرات فيه. صغّر الملف للاحتفاظ بتغييراتك.",
   "update.check.title": "التحديثات",
   "update.check.check": "التحقق من وجود تحديثات",
   "update.check.checking": "جارٍ التحقق…",

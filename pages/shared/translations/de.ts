@@ -112,6 +112,9 @@ export const de: TableWithout<UntranslatedInSix> = {
     "Vellumio {latest} steht jetzt zum Download bereit. Sie verwenden derzeit Version {current}.",
   "update.available.action": "Website besuchen",
   "update.available.close": "Schließen",
+  "settings.notSaved.title": "Einstellungen nicht gespeichert",
+  "settings.notSaved.message":
+    "Die Einstellungsdatei ist größer als 4 MiB, daher werden Änderungen nicht hineingeschrieben. Verkleinern Sie die Datei, um Ihre Änderungen zu behalten.",
   "update.check.title": "Updates",
   "update.check.check": "Nach Updates suchen",
   "update.check.checking": "Wird geprüft…",

@@ -126,6 +126,9 @@ export const en = {
     "Vellumio {latest} is now available for download. You are currently using version {current}.",
   "update.available.action": "Visit website",
   "update.available.close": "Close",
+  "settings.notSaved.title": "Settings not saved",
+  "settings.notSaved.message":
+    "The settings file is larger than 4 MiB, so changes are not written to it. Make the file smaller to keep your changes.",
   "update.check.title": "Updates",
   "update.check.check": "Check for updates",
   "update.check.checking": "Checking…",

@@ -112,6 +112,9 @@ export const es: TableWithout<UntranslatedInSix> = {
     "Vellumio {latest} ya está disponible para descargar. Actualmente usas la versión {current}.",
   "update.available.action": "Visitar sitio web",
   "update.available.close": "Cerrar",
+  "settings.notSaved.title": "Configuración no guardada",
+  "settings.notSaved.message":
+    "El archivo de configuración ocupa más de 4 MiB, así que los cambios no se escriben en él. Reduce el archivo para conservar tus cambios.",
   "update.check.title": "Actualizaciones",
   "update.check.check": "Buscar actualizaciones",
   "update.check.checking": "Comprobando…",

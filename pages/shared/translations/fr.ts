@@ -114,6 +114,9 @@ export const fr: TableWithout<UntranslatedInSix> = {
     "Vellumio {latest} est désormais disponible au téléchargement. Vous utilisez actuellement la version {current}.",
   "update.available.action": "Visiter le site web",
   "update.available.close": "Fermer",
+  "settings.notSaved.title": "Paramètres non enregistrés",
+  "settings.notSaved.message":
+    "Le fichier de paramètres dépasse 4 Mio : les modifications n’y sont pas écrites. Réduisez le fichier pour conserver vos modifications.",
   "update.check.title": "Mises à jour",
   "update.check.check": "Rechercher des mises à jour",
   "update.check.checking": "Vérification…",

@@ -109,6 +109,9 @@ export const ja: TableWithout<UntranslatedInSix> = {
     "Vellumio {latest} をダウンロードできるようになりました。現在お使いのバージョンは {current} です。",
   "update.available.action": "Web サイトを開く",
   "update.available.close": "閉じる",
+  "settings.notSaved.title": "設定が保存されていません",
+  "settings.notSaved.message":
+    "設定ファイルが 4 MiB を超えているため、変更は書き込まれません。変更を残すにはファイルを小さくしてください。",
   "update.check.title": "アップデート",
   "update.check.check": "アップデートを確認",
   "update.check.checking": "確認中…",

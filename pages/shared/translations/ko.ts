@@ -110,6 +110,9 @@ export const ko: TableWithout<UntranslatedInSix> = {
     "Vellumio {latest} 버전을 다운로드할 수 있습니다. 현재 사용 중인 버전은 {current}입니다.",
   "update.available.action": "웹사이트 방문",
   "update.available.close": "닫기",
+  "settings.notSaved.title": "설정이 저장되지 않음",
+  "settings.notSaved.message":
+    "설정 파일이 4MiB보다 커서 변경 사항이 기록되지 않습니다. 변경 사항을 유지하려면 파일 크기를 줄이세요.",
   "update.check.title": "업데이트",
   "update.check.check": "업데이트 확인",
   "update.check.checking": "확인 중…",

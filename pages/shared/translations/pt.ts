@@ -128,6 +128,9 @@ export const pt: TableWithout = {
     "O Vellumio {latest} já está disponível para download. Você está usando a versão {current}.",
   "update.available.action": "Visitar site",
   "update.available.close": "Fechar",
+  "settings.notSaved.title": "Configurações não salvas",
+  "settings.notSaved.message":
+    "O arquivo de configurações tem mais de 4 MiB, por isso as alterações não são gravadas nele. Reduza o arquivo para manter suas alterações.",
   "update.check.title": "Atualizações",
   "update.check.check": "Verificar atualizações",
   "update.check.checking": "Verificando…",

@@ -110,6 +110,9 @@ export const ru: TableWithout<UntranslatedInRu> = {
     "Vellumio {latest} теперь доступен для загрузки. Сейчас у вас установлена версия {current}.",
   "update.available.action": "Перейти на сайт",
   "update.available.close": "Закрыть",
+  "settings.notSaved.title": "Настройки не сохранены",
+  "settings.notSaved.message":
+    "Файл настроек больше 4 МиБ, поэтому изменения в него не записываются. Уменьшите файл, чтобы сохранить изменения.",
   "update.check.title": "Обновления",
   "update.check.check": "Проверить обновления",
   "update.check.checking": "Проверка…",

@@ -43,16 +43,16 @@ const UNTRANSLATED_IN_AR = [
 ];
 
 const COVERAGE: [Language, number, string[]][] = [
-  ["en", 163, []],
-  ["pt", 163, []],
-  ["es", 146, UNTRANSLATED_IN_SIX],
-  ["fr", 146, UNTRANSLATED_IN_SIX],
-  ["de", 146, UNTRANSLATED_IN_SIX],
-  ["zh", 146, UNTRANSLATED_IN_SIX],
-  ["ja", 146, UNTRANSLATED_IN_SIX],
-  ["ko", 146, UNTRANSLATED_IN_SIX],
-  ["ru", 143, UNTRANSLATED_IN_RU],
-  ["ar", 135, UNTRANSLATED_IN_AR],
+  ["en", 165, []],
+  ["pt", 165, []],
+  ["es", 148, UNTRANSLATED_IN_SIX],
+  ["fr", 148, UNTRANSLATED_IN_SIX],
+  ["de", 148, UNTRANSLATED_IN_SIX],
+  ["zh", 148, UNTRANSLATED_IN_SIX],
+  ["ja", 148, UNTRANSLATED_IN_SIX],
+  ["ko", 148, UNTRANSLATED_IN_SIX],
+  ["ru", 145, UNTRANSLATED_IN_RU],
+  ["ar", 137, UNTRANSLATED_IN_AR],
 ];
 
 // Texts given verbatim; they must match byte for byte. The English rows are the

@@ -107,6 +107,9 @@ export const zh: TableWithout<UntranslatedInSix> = {
   "update.available.message": "Vellumio {latest} 现已可供下载。您当前使用的版本为 {current}。",
   "update.available.action": "访问网站",
   "update.available.close": "关闭",
+  "settings.notSaved.title": "设置未保存",
+  "settings.notSaved.message":
+    "设置文件大于 4 MiB，因此更改不会写入其中。请缩小该文件以保留您的更改。",
   "update.check.title": "更新",
   "update.check.check": "检查更新",
   "update.check.checking": "正在检查…",

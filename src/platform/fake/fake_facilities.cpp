@@ -1,11 +1,26 @@
 // Recording fakes of the system facilities.
 #include "platform/fake/fake_facilities.hpp"
 
+#include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "platform/facility_errors.hpp"
+#include "support/private_folder.hpp"
 
 namespace vellumio::platform::fake {
+
+Result<std::filesystem::path> FakeSystemInfo::private_temp_dir(const std::string& name) {
+  if (private_temp_error) return make_error(*private_temp_error);
+  auto usual = temp / (name + "-1000");
+  std::error_code ec;
+  // A made-up temporary folder: a test that writes nothing there.
+  if (!std::filesystem::is_directory(temp, ec)) return usual;
+  if (open_private_folder(usual.string(), user)) return usual;
+  std::string pattern = usual.string() + "-XXXXXX";
+  if (!::mkdtemp(pattern.data())) return make_error("cannot create a private folder");
+  return std::filesystem::path(pattern);
+}
 
 Status FakeTray::create(const std::vector<TrayItem>& items, const Image* icon,
                         std::function<void(const std::string& id)> on_item) {

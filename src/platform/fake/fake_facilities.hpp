@@ -2,6 +2,9 @@
 // every operation recorded in the shell's call log.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -28,12 +31,17 @@ class FakeSystemInfo : public SystemInfo {
   std::optional<std::filesystem::path> executable;
 
   std::optional<std::filesystem::path> config_dir() override { return config; }
-  // `temp` joined with "<name>-1000", or this error when set.
+  // The owner a private folder must have: the test's own user unless a test
+  // plays another one.
+  std::uint32_t user = ::getuid();
+  // `temp` joined with "<name>-1000", or this error when set. Where `temp`
+  // exists, under the program's rule: made private when missing, and a
+  // fresh "<name>-1000-XXXXXX" when something that is not a private folder
+  // of `user` holds the name.
   std::optional<std::string> private_temp_error;
-  Result<std::filesystem::path> private_temp_dir(const std::string& name) override {
-    if (private_temp_error) return make_error(*private_temp_error);
-    return temp / (name + "-1000");
-  }
+  Result<std::filesystem::path> private_temp_dir(const std::string& name) override;
+  std::filesystem::path temp_dir() override { return temp; }
+  std::uint32_t user_id() override { return user; }
   std::optional<std::filesystem::path> pictures_dir() override { return pictures; }
   std::optional<std::filesystem::path> downloads_dir() override { return downloads; }
   std::vector<std::string> preferred_languages() override { return languages; }

@@ -63,7 +63,7 @@ Result<std::unique_ptr<Shell>> build_program_shell(ShellOptions options) {
   if (!claimed) {
     // Without the lock we cannot tell whether an overlay already runs, and
     // two would fight over the screen: not starting is the safe side.
-    write_stderr_line("not starting, another instance may be running: ", claimed.error());
+    write_stderr_line("not starting, ", claimed.error());
     _exit(1);
   }
   std::unique_ptr<gtk::SingleInstance> single_instance = std::move(claimed.value());

@@ -9,35 +9,32 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/private_folder.hpp"
+
 namespace vellumio::platform::gtk {
-namespace {
-
-// Anyone who could write here could swap our socket or icon for theirs.
-bool is_private(const struct stat& info) {
-  return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
-}
-
-}  // namespace
 
 Result<std::string> private_folder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    return make_error("cannot create " + path + ": " + std::strerror(errno));
-  }
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0)
-    return make_error("cannot inspect " + path + ": " + std::strerror(errno));
-  if (!is_private(info)) return make_error(path + " is not a private folder of this user");
+  // Anyone who could write here could swap our socket or icon for theirs.
+  auto folder = open_private_folder(path, getuid());
+  if (!folder) return make_error(folder.error());
   return path;
 }
 
 Result<std::string> resolve_runtime_folder(const char* xdg_runtime_dir,
                                            const std::string& fallback) {
   struct stat info {};
-  if (xdg_runtime_dir && xdg_runtime_dir[0] == '/' && stat(xdg_runtime_dir, &info) == 0 &&
-      is_private(info)) {
+  const bool given = xdg_runtime_dir && xdg_runtime_dir[0] != '\0';
+  if (given && xdg_runtime_dir[0] == '/' && stat(xdg_runtime_dir, &info) == 0 &&
+      is_private_folder(info, getuid())) {
     return std::string(xdg_runtime_dir);
   }
-  return private_folder(fallback);
+  auto folder = private_folder(fallback);
+  if (folder) return folder;
+  // Both places, so the user sees which to mend.
+  const std::string session = given ? "XDG_RUNTIME_DIR (" + std::string(xdg_runtime_dir) +
+                                          ") is not a private folder of this user"
+                                    : std::string("XDG_RUNTIME_DIR is not set");
+  return make_error(session + ", and " + folder.error());
 }
 
 Result<std::string> private_temp_folder(const std::string& temp_dir, const std::string& name,

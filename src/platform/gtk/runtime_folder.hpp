@@ -12,7 +12,8 @@ namespace vellumio::platform::gtk {
 
 // `xdg_runtime_dir` when it names a folder private to this user (never
 // created here: the session owns it), else `fallback`, created private to
-// this user when missing. Any thread.
+// this user when missing. The error says what is wrong with both. Any
+// thread.
 Result<std::string> resolve_runtime_folder(const char* xdg_runtime_dir,
                                            const std::string& fallback);
 

@@ -26,6 +26,9 @@ namespace {
 
 using nlohmann::json;
 
+// A lock that cannot be taken may be held in a way we cannot see.
+constexpr char kMayBeRunning[] = "another instance may be running: ";
+
 std::string errno_text(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
@@ -132,7 +135,8 @@ std::optional<StartRequest> decode_start_request(const std::string& line) {
 
 Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::string& app_id) {
   const auto& folder = runtime_folder(app_id);
-  if (!folder) return make_error(folder.error());
+  // Not a sign of another instance: the lock has no place to be.
+  if (!folder) return make_error("no private folder for the lock and socket: " + folder.error());
   std::string lock_path = folder.value() + "/" + app_id + ".lock";
   std::string socket_path = folder.value() + "/" + app_id + ".sock";
   if (socket_path.size() >= sizeof(sockaddr_un{}.sun_path)) {
@@ -141,11 +145,14 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::string&
   // Only a plain file of ours is a lock: not a link to elsewhere, and not a
   // fifo that would block the open.
   int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  if (fd < 0) return make_error(errno_text("cannot open the lock file", lock_path));
+  if (fd < 0)
+    return make_error(std::string(kMayBeRunning) +
+                      errno_text("cannot open the lock file", lock_path));
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    return make_error("the lock file " + lock_path + " is not a regular file");
+    return make_error(std::string(kMayBeRunning) + "the lock file " + lock_path +
+                      " is not a regular file");
   }
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
@@ -153,7 +160,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::string&
       close(fd);
       hand_over_and_exit(socket_path);
     }
-    std::string text = errno_text("cannot lock", lock_path);
+    std::string text = std::string(kMayBeRunning) + errno_text("cannot lock", lock_path);
     close(fd);
     return make_error(std::move(text));
   }

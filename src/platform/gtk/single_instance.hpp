@@ -28,8 +28,9 @@ class SingleInstance {
   // that process this start's arguments and folder and ends this process with
   // exit code 0; nothing is printed and no window is opened. When that
   // process cannot be reached, this process ends with exit code 1 and one
-  // line on stderr saying why. An error means no lock could be taken, so
-  // another instance may be running.
+  // line on stderr saying why. An error means no lock could be taken: with
+  // no private runtime folder, or a lock file that cannot be used (then
+  // another instance may be running); the text says which.
   static Result<std::unique_ptr<SingleInstance>> claim(const std::string& app_id);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;

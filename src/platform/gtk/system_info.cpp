@@ -55,6 +55,9 @@ class GtkSystemInfo final : public SystemInfo {
     return answer;
   }
 
+  std::filesystem::path temp_dir() override { return g_get_tmp_dir(); }
+  std::uint32_t user_id() override { return getuid(); }
+
   std::optional<std::filesystem::path> pictures_dir() override {
     return special_dir(G_USER_DIRECTORY_PICTURES);
   }

@@ -213,6 +213,36 @@ TEST(PngEncoderTest, TheFastFilterChoiceEqualsThePortableOne) {
   }
 }
 
+// The fast chooser counts equal bytes in 8-bit lanes, emptied before 256
+// blocks of 16 bytes fill one. Rows of 256 blocks and more where one filter
+// wins by a few bytes, and every lane of its counter sees only equal bytes:
+// a lane that wrapped would lose 256 of them and turn the choice.
+TEST(PngEncoderTest, TheFastFilterChoiceEqualsThePortableOneOnLongEvenRows) {
+  for (std::size_t width : {1025u, 1500u, 4000u}) {  // 256, 374 and 999 blocks
+    const std::size_t size = width * 4;
+    std::vector<std::uint8_t> row(size), previous(size);
+    for (std::size_t i = 0; i < size; ++i) row[i] = static_cast<std::uint8_t>(0x40 + i % 4);
+
+    // Up: the row above differs in three bytes of the first pixel; a bump in
+    // the row (above too) costs Sub two bytes more.
+    previous = row;
+    row[100] = previous[100] = 0xEE;
+    for (std::size_t k = 0; k < 3; ++k) previous[k] ^= 0x01;
+    ASSERT_EQ(choose_row_filter_portable(previous.data(), row.data(), size), RowFilter::Up);
+    EXPECT_EQ(choose_row_filter(previous.data(), row.data(), size), RowFilter::Up)
+        << width << " pixels, Up by three bytes";
+
+    // Sub: the even row leaves four bytes (the first pixel); the row above
+    // differs in five, spread over the first blocks.
+    row[100] = previous[100] = static_cast<std::uint8_t>(0x40);
+    previous = row;
+    for (std::size_t at : {20u, 37u, 54u, 71u, 88u}) previous[at] ^= 0x01;
+    ASSERT_EQ(choose_row_filter_portable(previous.data(), row.data(), size), RowFilter::Sub);
+    EXPECT_EQ(choose_row_filter(previous.data(), row.data(), size), RowFilter::Sub)
+        << width << " pixels, Sub by one byte";
+  }
+}
+
 // Lazy matching only where glyph-like pixels (short runs of non-zero
 // filtered pixels) are at least one in 50; long runs (a photograph's grain)
 // and zeros go to runs.

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -276,6 +277,16 @@ TEST(SettingsLoad, AFileLargerThanTheBoundIsRefusedUnread) {
   auto big = load_settings(path);
   ASSERT_TRUE(big.ok()) << big.error();
   EXPECT_EQ(big.value()["notes"].get_ref<const std::string&>().size(), kSettingsFileMaxBytes - 100);
+
+  // The bound itself: a file of exactly 16 MiB loads, one byte more does not.
+  for (std::size_t size : {kSettingsFileMaxBytes, kSettingsFileMaxBytes + 1}) {
+    large["notes"] = std::string(size - 12, 'x');
+    write_text(path, large.dump());
+    ASSERT_EQ(fs::file_size(path), size);
+    auto loaded_at = load_settings(path);
+    EXPECT_EQ(loaded_at.ok(), size == kSettingsFileMaxBytes)
+        << size << " bytes: " << (loaded_at.ok() ? "loaded" : loaded_at.error());
+  }
 }
 
 // What saves may store is bounded, so no sequence of calls grows the file
@@ -302,6 +313,15 @@ TEST(SettingsSave, SavesMayNotGrowTheFilePastTheBound) {
   EXPECT_EQ(stored, 3);
   EXPECT_LE(fs::file_size(path), kSettingsStoredMaxBytes);
 
+  // No file yet holds nothing a large save could match: refused, none made.
+  const auto missing = folder / "missing.json";
+  json huge = default_settings();
+  huge["notes"] = std::string(kSettingsStoredMaxBytes, 'z');
+  auto first = save_settings(missing, huge);
+  ASSERT_FALSE(first.ok());
+  EXPECT_EQ(first.error(), "settings not written: the file would grow past 4 MiB");
+  EXPECT_FALSE(fs::exists(missing));
+
   // Larger by hand: a save of the same size or smaller goes through.
   json by_hand = load_settings(path).value();
   by_hand["by_hand"] = std::string(std::size_t{3} << 20, 'y');
@@ -320,6 +340,82 @@ TEST(SettingsSave, SavesMayNotGrowTheFilePastTheBound) {
   });
   ASSERT_FALSE(grown.ok());
   EXPECT_EQ(read_text(path), before);
+}
+
+// The temporary folder's fallback: in a temporary folder without the sticky
+// bit another user may rename our folder away and put a link (or a folder of
+// theirs) in its place after the start checked it. Every read and save
+// checks the folder again and reaches the file through the folder it checked.
+TEST(SettingsPrivateFolder, AFolderSwappedAfterTheStartIsNeitherReadNorWritten) {
+  TempFolder root;
+  const fs::path shared = root / "tmp";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 0777);  // writable by all, no sticky bit
+  const fs::path ours = shared / "VellumioTessel-1000";
+  const fs::path theirs = root / "theirs";
+  const fs::path path = ours / "settings.json";
+  ASSERT_EQ(::mkdir(ours.c_str(), 0700), 0);
+  keep_settings_folder_private(ours);
+  json light = default_settings();
+  light["theme"] = "light";
+  ASSERT_TRUE(save_settings(path, light).ok());
+
+  struct Case {
+    const char* name;
+    std::function<void()> swap;
+  };
+  const Case cases[] = {
+      {"a link to another user's folder",
+       [&] {
+         fs::rename(ours, shared / "moved");
+         fs::create_directory_symlink(theirs, ours);
+       }},
+      {"a folder of theirs",
+       [&] {
+         fs::rename(ours, shared / "moved");
+         fs::create_directory(ours);
+         ::chmod(ours.c_str(), 0777);
+         fs::copy_file(theirs / "settings.json", ours / "settings.json");
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(ours.c_str(), 65534, 65534), 0);
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(theirs);
+    fs::create_directory(theirs);
+    ::chmod(theirs.c_str(), 0777);
+    // Settings of theirs that would send our screenshots to them.
+    write_text(theirs / "settings.json", R"({"screenshot_folder": "/home/them/inbox"})");
+    c.swap();
+    const std::string theirs_before = read_text(ours / "settings.json");
+
+    auto loaded = load_settings(path);
+    ASSERT_FALSE(loaded.ok()) << c.name;
+    EXPECT_EQ(loaded.error(), ours.string() + " is not a private folder of this user") << c.name;
+    auto saved = save_settings(path, default_settings());
+    ASSERT_FALSE(saved.ok()) << c.name;
+    EXPECT_EQ(saved.error(), ours.string() + " is not a private folder of this user") << c.name;
+    EXPECT_EQ(read_text(ours / "settings.json"), theirs_before) << c.name;
+    EXPECT_EQ(read_text(theirs / "settings.json"), R"({"screenshot_folder": "/home/them/inbox"})")
+        << c.name;
+    EXPECT_FALSE(fs::exists(theirs / ".settings.json.tmp")) << c.name;
+    EXPECT_EQ(read_json(shared / "moved" / "settings.json")["theme"], "light") << c.name;
+
+    // Ours again: read and saved as before.
+    fs::remove_all(ours);
+    fs::rename(shared / "moved", ours);
+    ASSERT_TRUE(load_settings(path).ok()) << c.name;
+  }
+
+  // Gone (a cleaner): made again private, then saved.
+  fs::remove_all(ours);
+  ASSERT_TRUE(save_settings(path, light).ok());
+  struct stat info {};
+  ASSERT_EQ(::lstat(ours.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(load_settings(path).value()["theme"], "light");
 }
 
 TEST(SettingsUpdate, UnknownMembersSurviveUpdatesAndGoWithAReset) {

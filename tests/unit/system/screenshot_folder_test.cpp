@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "dispatch/dispatcher.hpp"
@@ -32,6 +33,7 @@ class ScreenshotFolderTest : public ::testing::Test {
     shell_.fake_system().pictures = folder_ / "Pictures";
     shell_.fake_system().downloads = folder_ / "Downloads";
     shell_.fake_system().temp = folder_ / "tmp";
+    fs::create_directory(folder_ / "tmp");
   }
 
   std::shared_ptr<RecordingResponder> dispatch(const std::string& name) {
@@ -84,6 +86,90 @@ TEST_F(ScreenshotFolderTest, ResolvesTheStoredFolderElseScreenshotsUnderAKnownFo
   EXPECT_EQ(resolve_screenshot_folder(shell_, *state_).value(),
             (folder_ / "tmp/VellumioTessel-1000/Screenshots").string());
   EXPECT_FALSE(fs::exists(folder_ / "tmp/Screenshots"));
+}
+
+// With no Pictures and no Downloads the first screenshot's folder is the
+// private one in the temporary folder, and it is stored. After a reboot (or a
+// cleaner) anyone may make that path first: the stored folder is used only
+// while it is still in a private folder of this user.
+TEST_F(ScreenshotFolderTest, AStoredTemporaryFolderIsUsedOnlyWhileItIsOursAlone) {
+  shell_.fake_system().pictures.reset();
+  shell_.fake_system().downloads.reset();
+  const fs::path temp = folder_ / "tmp";
+  const fs::path usual = temp / "VellumioTessel-1000";
+  const fs::path stored = usual / "Screenshots";
+  const fs::path elsewhere = folder_ / "elsewhere";
+  const auto our_user = shell_.fake_system().user;
+
+  struct Case {
+    const char* name;
+    std::function<void()> after_reboot;  // what stands at the stored path then
+    bool used;
+  };
+  const Case cases[] = {
+      {"still ours", [] {}, true},
+      {"made again by another user, open to all",
+       [&] {
+         fs::remove_all(usual);
+         fs::create_directories(stored);
+         ::chmod(usual.c_str(), 0777);
+         // Where the tests run as the superuser, truly another user's.
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(usual.c_str(), 65534, 65534), 0);
+         }
+       },
+       false},
+      {"ours by mode, but another user's by owner",
+       [&] { shell_.fake_system().user = our_user + 1; }, false},
+      {"swapped for a link to a folder of someone else's",
+       [&] {
+         fs::remove_all(usual);
+         fs::create_directories(elsewhere / "Screenshots");
+         ::chmod(elsewhere.c_str(), 0777);
+         fs::create_directory_symlink(elsewhere, usual);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(temp);
+    fs::remove_all(elsewhere);
+    fs::create_directory(temp);
+    ::chmod(temp.c_str(), 0777);  // a temporary folder without the sticky bit
+    shell_.fake_system().user = our_user;
+    // The first screenshot's folder, stored as a screenshot stores it.
+    auto first = resolve_screenshot_folder(shell_, *state_);
+    ASSERT_TRUE(first) << c.name << ": " << first.error();
+    ASSERT_EQ(first.value(), stored.string()) << c.name;
+    store_folder(first.value());
+
+    c.after_reboot();
+    auto later = resolve_screenshot_folder(shell_, *state_);
+    if (c.used) {
+      ASSERT_TRUE(later) << c.name << ": " << later.error();
+      EXPECT_EQ(later.value(), stored.string()) << c.name;
+      continue;
+    }
+    // Never the stored path, nor the folder behind it; a fresh private
+    // folder where one can be had.
+    if (later) {
+      EXPECT_FALSE(later.value().starts_with(usual.string() + "/"))
+          << c.name << ": " << later.value();
+      struct stat info {};
+      ASSERT_EQ(::lstat(fs::path(later.value()).parent_path().c_str(), &info), 0) << c.name;
+      EXPECT_EQ(info.st_mode & 0777, 0700u) << c.name;
+    } else {
+      EXPECT_THAT(later.error(), ::testing::EndsWith("is not a private folder of this user"))
+          << c.name;
+    }
+    EXPECT_EQ(answer_of(dispatch("get_screenshot_folder")).find(stored.string()), std::string::npos)
+        << c.name;
+  }
+
+  // The temporary folder itself, picked or stored, is never used.
+  shell_.fake_system().user = our_user;
+  store_folder(temp.string());
+  auto shared = resolve_screenshot_folder(shell_, *state_);
+  EXPECT_TRUE(!shared || shared.value() != temp.string()) << (shared ? shared.value() : "");
 }
 
 TEST_F(ScreenshotFolderTest, NoPrivateTemporaryFolderIsAnErrorNotTheSharedFolder) {

@@ -27,6 +27,7 @@ function engineViewOf(facts: Partial<EngineView> = {}): EngineView {
     palette: paletteOf(custom_colors),
     hiddenForScreenshot: false,
     updateNotice: null,
+    saveRefused: null,
     ...facts,
   };
 }

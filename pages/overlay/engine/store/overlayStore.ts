@@ -157,6 +157,9 @@ export function createRootOperations(model: OverlayModel) {
     onCloseUpdate() {
       view.change({ updateNotice: null });
     },
+    onCloseSaveRefused() {
+      view.change({ saveRefused: null });
+    },
     applyRefreshedSettings(payload: SettingsObject) {
       env.log("Main -> Renderer: Refresh Settings");
       const safe = payload !== null && typeof payload === "object" ? payload : {};

@@ -7,6 +7,10 @@ import type { Settings } from "../../../shared/settings";
 import type { EngineView, ViewPort } from "./viewPort";
 
 export const SAVE_DELAY_MS = 300;
+// The native store's refusal of a save that would grow the file past 4 MiB
+// (src/settings/settings_store.hpp): only a file grown by hand gets there,
+// and then every change is refused, so the user is told.
+export const SETTINGS_TOO_LARGE = "settings not written: the file would grow past 4 MiB";
 // The close button waits at most this long for the last save.
 export const FLUSH_WAIT_MS = 1000;
 
@@ -58,11 +62,18 @@ export function createSettingsSaver(
   let timer: ReturnType<typeof setTimeout> | null = null;
   let seen = store.getState();
   let seenView = view.view();
+  let toldTooLarge = false;
 
   const save = (partial: Partial<Settings>): Promise<unknown> => {
     env.log("Renderer -> Main: Invoke Set Settings");
-    // Failures are not handled: the page keeps its state.
-    return env.bridge.invokeSetSettings(partial).catch(() => undefined);
+    // The page keeps its state; of the failures, only a file too large to
+    // grow is said (a read-only file is the user's way to keep it as it is).
+    return env.bridge.invokeSetSettings(partial).catch((error: unknown) => {
+      if (String(error) === SETTINGS_TOO_LARGE && !toldTooLarge) {
+        toldTooLarge = true;
+        view.change({ saveRefused: String(error) });
+      }
+    });
   };
 
   const fire = (): Promise<unknown> => {

@@ -31,6 +31,9 @@ export type EngineView = Pick<Settings, EngineViewKey> & {
   palette: Palette;
   hiddenForScreenshot: boolean;
   updateNotice: UpdateNotice | null;
+  // A save the native side refused because the file is too large (made so
+  // by hand): shown until closed, once a page.
+  saveRefused: string | null;
 };
 
 export interface ViewPort {
