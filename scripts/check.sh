@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The fast checks alone, for before a commit: native folder layering, native
-# format, clang-tidy over the native files changed since main, the pages'
+# format, clang-tidy over the native files changed since the last checked
+# commit (scripts/check-tidy.sh says which), the pages'
 # lint (ESLint), format (Prettier) and types, and the native unit tests of an
 # existing build (built first when out of date).
 #
