@@ -126,7 +126,8 @@ bool is_numbered(std::string_view name, std::string_view prefix, int low, int hi
 
 std::optional<std::string> key_of(std::string_view token) {
   const std::string name = lower(token);
-  if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
+  if (name.size() == 1 &&
+      ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
     return name;
   for (const Spelling& spelling : kSpellings) {
     if (spelling.written == name) return std::string(spelling.key);

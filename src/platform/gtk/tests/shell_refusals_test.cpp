@@ -2,8 +2,8 @@
 // tests' fake runs too (tests/unit/platform/shell_refusals.hpp). The window
 // refusals need no display; the shortcut ones register a real key grab on an
 // X server of the test's own.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +26,7 @@ class OwnXServer {
     int ready[2];
     if (pipe(ready) != 0) return;
     const std::string fd = std::to_string(ready[1]);
-    const char* argv[] = {"Xvfb",   "-displayfd", fd.c_str(), "-nolisten",  "tcp",
+    const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),   "-nolisten", "tcp",
                           "-screen", "0",          "640x480x24", nullptr};
     pid_ = fork();
     if (pid_ == 0) {
