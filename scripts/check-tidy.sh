@@ -2,9 +2,17 @@
 # Runs clang-tidy (the checks in .clang-tidy) over the native sources with the
 # compile database of an existing build. Every finding fails the run.
 #
-#   scripts/check-tidy.sh          the files under src/ changed since main (and
-#                                  those including a changed header)
+#   scripts/check-tidy.sh          the files under src/ changed since the last
+#                                  commit known to be checked (and those
+#                                  including a changed header); see below
 #   scripts/check-tidy.sh --all    every file under src/
+#
+# The commit compared with, said in the output: the upstream branch's (what
+# was pushed); else the last commit on which scripts/test.sh, the command CI
+# runs, passed in this clone (it records it as refs/vellumio/tests-passed, and
+# it runs this check over every file); else where HEAD left the local main.
+# With none of them (a commit on main, no upstream, no passed run) every file
+# is checked: comparing main with itself would check nothing.
 #
 # All of src/ takes several minutes of processor time (each file parses the
 # GTK, WebKit and JSON headers), so scripts/check.sh checks the changed files
@@ -32,10 +40,19 @@ files=()
 if [ "${1:-}" = "--all" ]; then
   files=("^$root/src/")
 else
-  base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main 2>/dev/null) || {
-    echo "no main branch to compare with: checking every file" >&2
+  base=
+  if upstream=$(git rev-parse --abbrev-ref --symbolic-full-name '@{upstream}' 2>/dev/null) &&
+    base=$(git merge-base HEAD "$upstream" 2>/dev/null); then
+    since="the upstream branch $upstream"
+  elif base=$(git merge-base HEAD refs/vellumio/tests-passed 2>/dev/null); then
+    since="the last commit scripts/test.sh passed"
+  elif base=$(git merge-base HEAD main 2>/dev/null) && [ "$base" != "$(git rev-parse HEAD)" ]; then
+    since="main"
+  else
+    echo "clang-tidy: no upstream branch, no commit that scripts/test.sh passed, and HEAD is at main: checking every file"
     exec "$0" --all
-  }
+  fi
+  echo "clang-tidy: the files changed since $since ($(git rev-parse --short "$base"))"
   declare -A chosen=()
   while IFS= read -r path; do
     [ -f "$path" ] || continue
@@ -53,7 +70,7 @@ else
   } | sort -u)
   for path in "${!chosen[@]}"; do files+=("^$root/$path\$"); done
   if ((${#files[@]} == 0)); then
-    echo "clang-tidy: no native source changed since main"
+    echo "clang-tidy: no native source changed since $since"
     exit 0
   fi
 fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The fast checks alone, for before a commit: native folder layering, native
-# format, clang-tidy over the native files changed since main, the pages'
-# lint (ESLint), import graph (no circles, no import from a higher layer),
-# format (Prettier) and types, and the native unit tests of an existing build
-# (built first when out of date).
+# format, clang-tidy over the native files changed since the last checked
+# commit (scripts/check-tidy.sh says which), the pages' lint (ESLint), import
+# graph (no circles, no import from a higher layer), format (Prettier) and
+# types, and the native unit tests of an existing build (built first when out
+# of date).
 #
 #   scripts/check.sh [layers|format|tidy|lint|imports|prettier|types|pages|unit]...
 #

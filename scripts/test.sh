@@ -164,6 +164,14 @@ else
   add_counts 0 1
 fi
 
+# A passing run checked every file with clang-tidy: scripts/check-tidy.sh
+# compares with this commit when there is no upstream branch. Only a commit
+# whose native sources are all committed counts.
+if [ "$failed" -eq 0 ] && git diff --quiet HEAD -- src .clang-tidy 2>/dev/null &&
+  [ -z "$(git ls-files --others --exclude-standard -- src)" ]; then
+  git update-ref refs/vellumio/tests-passed HEAD
+fi
+
 echo
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -106,6 +106,7 @@ inline constexpr ObjectForm kViewForms[] = {{kViewMembers}};
 inline constexpr ObjectForm kConfigurationForms[] = {{kConfigurationMembers}};
 
 using enum Answer;
+// clang-format off
 inline constexpr AnswerShape kRows[] = {
     {Answer::Null, "", ValueType::Null},
     {Answer::Text, "", ValueType::Text},
@@ -123,6 +124,7 @@ inline constexpr AnswerShape kRows[] = {
     {ScreenshotResult, "ScreenshotResult", ValueType::Null, kScreenshotForms},
     {UpdateCheckResult, "UpdateCheckResult", ValueType::Null, kUpdateForms},
 };
+// clang-format on
 }  // namespace answer_shape_rows
 
 inline constexpr std::span<const AnswerShape> kAnswerShapes{answer_shape_rows::kRows};

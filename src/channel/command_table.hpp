@@ -97,6 +97,7 @@ namespace command_table_rows {
 using enum Answer;
 using enum RunsOn;
 namespace a = arg_lists;
+// clang-format off
 inline constexpr CommandEntry kRows[] = {
     {"hide_app", "invokeHideApp", false, {}, MainThread, Null},
     {"quit_app", "invokeQuitApp", false, {}, MainThread, Null},
@@ -147,6 +148,7 @@ inline constexpr CommandEntry kRows[] = {
     {"set_max_stroke_width", "setMaxStrokeWidth", true, a::kIntegerValue, MainThread,
      SuccessWithMaxStrokeWidth},
 };
+// clang-format on
 }  // namespace command_table_rows
 
 inline constexpr std::span<const CommandEntry> kCommandTable{command_table_rows::kRows};

@@ -41,6 +41,7 @@ inline constexpr std::string_view kUpdateAvailable = "update_available";
 }  // namespace event_names
 
 // In the order of the pages' event-name table.
+// clang-format off
 inline constexpr EventEntry kEventTable[] = {
     {event_names::kSettingsNavigateTab, "onNavigateTab", EventPayload::Text},
     {event_names::kRefreshSettings, "onRefreshSettings", EventPayload::Settings},
@@ -51,6 +52,7 @@ inline constexpr EventEntry kEventTable[] = {
     {event_names::kShowAfterScreenshot, "onShowAfterScreenshot", EventPayload::Null},
     {event_names::kUpdateAvailable, "onUpdateAvailable", EventPayload::UpdateNotice},
 };
+// clang-format on
 
 // Non-empty, and only ASCII letters, digits and "-", "/", ":", "_".
 bool is_valid_event_name(std::string_view name);

@@ -20,6 +20,7 @@ namespace {
 using HandlerFn = Result<nlohmann::json> (*)(CommandCall&);
 
 // Unsized, so that each command family adds only its own lines.
+// clang-format off
 constexpr std::pair<std::string_view, HandlerFn> kHandlers[] = {
     {"hide_app", &commands::hide_app},
     {"quit_app", &commands::quit_app},
@@ -53,6 +54,7 @@ constexpr std::pair<std::string_view, HandlerFn> kHandlers[] = {
     // updates
     {"check_for_updates", &commands::check_for_updates},
 };
+// clang-format on
 
 // A misspelt name here would leave its command answering not-available; a
 // row that names its settings key is the generic setter's alone.

@@ -13,6 +13,7 @@ constexpr std::string_view kOpenUrl = "plugin:opener|open_url";
 // Read-only queries and a few harmless operations only: nothing that hides,
 // closes, moves, resizes or restyles a window, starts a window drag, or
 // touches the global shortcuts.
+// clang-format off
 constexpr std::string_view kGranted[] = {
     // application information
     "plugin:app|bundle_type",
@@ -127,6 +128,7 @@ constexpr std::string_view kGranted[] = {
     "plugin:opener|open_url",
     "plugin:opener|reveal_item_in_dir",
 };
+// clang-format on
 
 }  // namespace
 

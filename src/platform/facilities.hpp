@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accelerator.hpp"
 #include "support/result.hpp"
 
 namespace vellumio::platform {
@@ -69,18 +70,42 @@ class Tray {
 
 enum class ShortcutState { Pressed, Released };
 
-// Main thread only.
+// Main thread only. The rules of registration are kept here, once for every
+// key service, and the service's own halves are the protected hooks below:
+// a text that parse_accelerator (platform/accelerator.hpp) refuses is
+// refused, and one combination is registered once, whatever its spelling
+// ("Control+Shift+d" after "CmdOrCtrl+Shift+D" fails).
 class GlobalShortcuts {
  public:
   virtual ~GlobalShortcuts() = default;
-  // The one handler for every registered shortcut; main thread.
+  // The one handler for every registered shortcut; main thread. It gets the
+  // text the shortcut was registered as.
   virtual void set_handler(
       std::function<void(const std::string& accelerator, ShortcutState)> handler) = 0;
-  virtual Status register_accelerator(const std::string& accelerator) = 0;
-  virtual Status unregister_accelerator(const std::string& accelerator) = 0;
+  // Fails without asking the key service for an unreadable text or a
+  // combination registered already; else as the service answers.
+  Status register_accelerator(const std::string& accelerator);
+  // Takes away the registration of the combination under whichever spelling
+  // it was registered; fails for an unreadable text or one not registered.
+  Status unregister_accelerator(const std::string& accelerator);
   virtual Status unregister_all() = 0;
-  virtual bool is_registered(const std::string& accelerator) = 0;
+  // Whether the combination is registered under any spelling; false for an
+  // unreadable text.
+  bool is_registered(const std::string& accelerator);
+  // The texts as they were registered.
   virtual std::vector<std::string> registered() = 0;
+
+ protected:
+  // The key service's halves, reached only through the calls above. add:
+  // `accelerator` reads as `combination`, which is not registered under any
+  // spelling. remove: `accelerator` is the text it was registered as.
+  virtual Status add_accelerator(const std::string& accelerator,
+                                 const Accelerator& combination) = 0;
+  virtual Status remove_accelerator(const std::string& accelerator) = 0;
+
+ private:
+  // The text `combination` was registered as, if it was.
+  std::optional<std::string> registered_as(const Accelerator& combination);
 };
 
 // Any thread.

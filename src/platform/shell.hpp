@@ -4,7 +4,9 @@
 //
 // Not for: any rule of the program itself. Everything here is mechanism; the
 // rules (which window, which event, which error text) live above the seam and
-// are tested against platform/fake.
+// are tested against platform/fake. What a call refuses is stated on it and
+// kept once, in this class, for every backend (the fake refuses what the
+// program's shell refuses).
 //
 // Thread rule, stated on every method: "main thread only" or "any thread".
 // Window operations called off the main thread are posted to the event loop
@@ -134,8 +136,10 @@ class Shell {
   virtual Status set_always_on_top(const std::string& label, bool on) = 0;
   virtual Status set_visible_on_all_workspaces(const std::string& label, bool on) = 0;
   virtual Status set_skip_taskbar(const std::string& label, bool on) = 0;
-  virtual Status set_position(const std::string& label, int x, int y) = 0;       // physical
-  virtual Status set_size(const std::string& label, int width, int height) = 0;  // physical
+  virtual Status set_position(const std::string& label, int x, int y) = 0;  // physical
+  // Fails without asking the backend when the width or the height is not
+  // positive ("a window size must be positive"). Physical pixels.
+  Status set_size(const std::string& label, int width, int height);
   // Asks for the window manager's fullscreen state on the monitor that holds
   // `monitor` (physical pixels): some window managers ignore the position an
   // X11 window asks for (Xwayland under weston) but all honour this.
@@ -147,9 +151,10 @@ class Shell {
 
   // ---- events to pages ----
   // Any thread. Delivers event `name` with the JSON text `payload_json` to
-  // every web view labelled `label`. Name checks belong to the caller.
-  virtual Status emit(const std::string& label, const std::string& name,
-                      const std::string& payload_json) = 0;
+  // every web view labelled `label`. Fails without asking the backend when
+  // the payload is not one JSON text, and fails when no window has the label
+  // (errors::no_window_labelled). Name checks belong to the caller.
+  Status emit(const std::string& label, const std::string& name, const std::string& payload_json);
 
   // Any thread. Call before changing what the page of `label` shows: `done`
   // runs on the main thread once a paint of that window has changed its
@@ -198,6 +203,15 @@ class Shell {
   // calling `op` with the request's JSON text; the result is the answer value.
   using TestOperation = std::function<Result<std::string>(const std::string& request_json)>;
   virtual void add_test_operation(const std::string& op, TestOperation handler) = 0;
+
+ protected:
+  // The backends' halves of set_size and emit, reached only through them, so
+  // the rules stated there are kept once for every backend (shell.cpp).
+  // resize_window: the size is positive. deliver_event: the payload is JSON;
+  // answers false, delivering nothing, when no window has the label.
+  virtual Status resize_window(const std::string& label, int width, int height) = 0;
+  virtual Result<bool> deliver_event(const std::string& label, const std::string& name,
+                                     const std::string& payload_json) = 0;
 };
 
 // What the program hands the shell when it builds it.

@@ -4,11 +4,9 @@
 // chunks.
 //
 // Horizontal strips of the image are filtered and deflated on several cores
-// at once. Each strip is an independent raw deflate stream that ends with a
-// full flush (the last one with the final block), so their concatenation
-// behind one zlib header is one valid zlib stream; its Adler-32 is combined
-// from the strips' own. Every strip is written as one IDAT chunk as soon as
-// it and the strips above it are done.
+// at once, one per core; support/png_writer joins them into one zlib stream
+// and writes each as one IDAT chunk as soon as it and the strips above it
+// are done.
 #pragma once
 
 #include <cstddef>
@@ -17,13 +15,14 @@
 #include <vector>
 
 #include "platform/shell.hpp"
+#include "support/png_writer.hpp"
 #include "support/result.hpp"
 
 namespace vellumio::screenshot {
 
 // Takes the encoded bytes in order; an error stops the encoding and becomes
 // its result.
-using ByteSink = std::function<Status(const std::uint8_t* data, std::size_t size)>;
+using ByteSink = png::ByteSink;
 
 // Strips used when the caller does not say: one per core and per MiB of
 // pixels, at most this many.

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "settings/settings_numbers.hpp"
-#include "settings/settings_store.hpp"
 
 namespace vellumio {
 
@@ -18,12 +17,6 @@ EffectiveConfiguration effective_configuration_of(const nlohmann::json& settings
         std::clamp(settings_numbers::low_32_bits(*stored), kMaxStrokeWidthMin, kMaxStrokeWidthMax);
   }
   return config;
-}
-
-Result<EffectiveConfiguration> effective_configuration(const AppState& state) {
-  auto settings = load_settings(state.settings_path);
-  if (!settings) return make_error(settings.error());
-  return effective_configuration_of(settings.value());
 }
 
 std::string allowed_tool_or_pen(const std::string& candidate,

@@ -11,8 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "settings/settings_schema.hpp"
-#include "state/app_state.hpp"
-#include "support/result.hpp"
 
 namespace vellumio {
 
@@ -26,9 +24,6 @@ struct EffectiveConfiguration {
 
 // The record for loaded settings: `max_stroke_width` read as 72..200.
 EffectiveConfiguration effective_configuration_of(const nlohmann::json& settings);
-
-// Loads the settings and builds the record, or the load's error text.
-Result<EffectiveConfiguration> effective_configuration(const AppState& state);
 
 std::string allowed_tool_or_pen(const std::string& candidate, const EffectiveConfiguration& config);
 std::uint32_t allowed_color_index(std::uint32_t candidate, const EffectiveConfiguration& config);

@@ -17,17 +17,18 @@ constexpr SettingKey flag(std::string_view name, bool value, P patch = P::AsSent
   return {name, K::Bool, value, 0, {}, patch, view};
 }
 constexpr SettingKey number(std::string_view name, std::uint64_t value, P patch = P::AsSent,
-                            V view = V::AsStored, bool page_default = false) {
-  return {name, K::Unsigned, false, value, {}, patch, view, page_default};
+                            V view = V::AsStored) {
+  return {name, K::Unsigned, false, value, {}, patch, view};
 }
 constexpr SettingKey text(std::string_view name, std::string_view value, P patch = P::AsSent,
-                          V view = V::AsStored, bool page_default = false) {
-  return {name, K::Text, false, 0, value, patch, view, page_default};
+                          V view = V::AsStored) {
+  return {name, K::Text, false, 0, value, patch, view};
 }
 constexpr SettingKey binding(std::string_view name, std::string_view value) {
-  return {name, K::Text, false, 0, value, P::AsSent, V::PageBinding, true};
+  return {name, K::Text, false, 0, value, P::AsSent, V::PageBinding};
 }
 
+// clang-format off
 constexpr SettingKey kSchemaRows[] = {
     flag("show_whiteboard", false, P::BoolOrFalse, V::BoolOrFalse),
     flag("show_tool_bar", true),
@@ -41,11 +42,11 @@ constexpr SettingKey kSchemaRows[] = {
     text("tool_bar_default_figure", "arrow", P::Tool, V::DefaultFigure),
     {"active_monitor_id", K::Null},
     flag("show_drawing_border", true),
-    text("whiteboard_style", "standard", P::WhiteboardStyle, V::AsStored, true),
-    text("whiteboard_background_color", "#f5faff", P::AsSent, V::AsStored, true),
-    text("whiteboard_pattern_color", "#9d9d9d", P::AsSent, V::AsStored, true),
-    text("whiteboard_pattern_style", "cross", P::AsSent, V::AsStored, true),
-    text("toolbar_background_color", "", P::AsSent, V::AsStored, true),
+    text("whiteboard_style", "standard", P::WhiteboardStyle),
+    text("whiteboard_background_color", "#f5faff"),
+    text("whiteboard_pattern_color", "#9d9d9d"),
+    text("whiteboard_pattern_style", "cross"),
+    text("toolbar_background_color", ""),
     text("toolbar_orientation", "horizontal", P::ToolbarOrientation),
     flag("magnetic_border", true, P::BoolOrTrue),
     number("app_scale", 100, P::AppScale),
@@ -58,14 +59,16 @@ constexpr SettingKey kSchemaRows[] = {
     binding("key_binding_clear_desk", "CmdOrCtrl+L"),
     // The only binding whose stored empty text means "use the default".
     {"key_binding_toggle_toolbar_orientation", K::Text, false, 0, "Control+Space", P::AsSent,
-     V::PageBinding, true, true},
+     V::PageBinding, true},
     text("language", "auto", P::Language, V::Language),
     text("screenshot_folder", ""),
-    {"toolbar_items", K::ToolbarItems, false, 0, {}, P::AsSent, V::AsStored, true},
+    {"toolbar_items", K::ToolbarItems},
     {"custom_colors", K::EmptyObject},
-    number("max_stroke_width", 72, P::AsSent, V::AsStored, true),
+    number("max_stroke_width", 72),
 };
+// clang-format on
 
+// clang-format off
 constexpr std::string_view kPageDefaultRows[] = {
     "whiteboard_style",
     "whiteboard_background_color",
@@ -81,6 +84,7 @@ constexpr std::string_view kPageDefaultRows[] = {
     "toolbar_items",
     "max_stroke_width",
 };
+// clang-format on
 
 // The rows the view shows in page form are the key bindings.
 constexpr std::size_t kBindingCount = static_cast<std::size_t>(std::ranges::count_if(

@@ -60,8 +60,6 @@ struct SettingKey {
   std::string_view text{};   // the default of a Text
   PatchRule patch = PatchRule::AsSent;
   ViewRule view = ViewRule::AsStored;
-  // The settings page receives the default as `<name>_default`.
-  bool page_default = false;
   // A stored empty text reads as the default (applied at load).
   bool empty_reads_default = false;
 };
@@ -133,6 +131,7 @@ inline constexpr std::string_view kToolItemPrefix = "tool_";
 // entries are the overlay's tools: their ids are read from here. A tool's
 // shortcut is the digit key that chooses it in the overlay (the pages' digit
 // keys are generated from these rows), or "" for a tool without one.
+// clang-format off
 inline constexpr auto kToolbarItemRows = std::to_array<ToolbarItemDefault>({
     {"tool_select", "1"},
     {"tool_pen", "2"},
@@ -153,6 +152,7 @@ inline constexpr auto kToolbarItemRows = std::to_array<ToolbarItemDefault>({
     {"color_6", "Ctrl+7"},
     {"stroke_slider", ""},
 });
+// clang-format on
 inline constexpr std::span<const ToolbarItemDefault> kToolbarItemDefaults{kToolbarItemRows};
 
 constexpr bool is_tool_item(const ToolbarItemDefault& item) {

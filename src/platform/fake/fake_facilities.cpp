@@ -89,18 +89,17 @@ void FakeGlobalShortcuts::set_handler(
   handler_ = std::move(handler);
 }
 
-Status FakeGlobalShortcuts::register_accelerator(const std::string& accelerator) {
+Status FakeGlobalShortcuts::add_accelerator(const std::string& accelerator, const Accelerator&) {
   if (auto s = log_.record("shortcuts register " + accelerator); !s) return s;
   std::lock_guard lock(mutex_);
-  if (!registered_.insert(accelerator).second)
-    return make_error(accelerator + " is already registered");
+  registered_.insert(accelerator);
   return {};
 }
 
-Status FakeGlobalShortcuts::unregister_accelerator(const std::string& accelerator) {
+Status FakeGlobalShortcuts::remove_accelerator(const std::string& accelerator) {
   if (auto s = log_.record("shortcuts unregister " + accelerator); !s) return s;
   std::lock_guard lock(mutex_);
-  if (registered_.erase(accelerator) == 0) return make_error(accelerator + " is not registered");
+  registered_.erase(accelerator);
   return {};
 }
 
@@ -109,11 +108,6 @@ Status FakeGlobalShortcuts::unregister_all() {
   std::lock_guard lock(mutex_);
   registered_.clear();
   return {};
-}
-
-bool FakeGlobalShortcuts::is_registered(const std::string& accelerator) {
-  std::lock_guard lock(mutex_);
-  return registered_.count(accelerator) > 0;
 }
 
 std::vector<std::string> FakeGlobalShortcuts::registered() {

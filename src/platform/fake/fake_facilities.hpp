@@ -74,20 +74,23 @@ class FakeTray : public Tray {
 };
 
 // Records "shortcuts set_handler", "shortcuts register <acc>",
-// "shortcuts unregister <acc>" and "shortcuts unregister_all".
+// "shortcuts unregister <acc>" and "shortcuts unregister_all"; a text that
+// GlobalShortcuts refuses (unreadable, or a combination registered already)
+// never reaches the service and is not recorded.
 class FakeGlobalShortcuts : public GlobalShortcuts {
  public:
   explicit FakeGlobalShortcuts(CallLog& log) : log_(log) {}
   void set_handler(std::function<void(const std::string&, ShortcutState)> handler) override;
-  Status register_accelerator(const std::string& accelerator) override;
-  Status unregister_accelerator(const std::string& accelerator) override;
   Status unregister_all() override;
-  bool is_registered(const std::string& accelerator) override;
   std::vector<std::string> registered() override;
 
   bool has_handler() const;
   // Calls the handler as the key service would.
   void press(const std::string& accelerator, ShortcutState state);
+
+ protected:
+  Status add_accelerator(const std::string& accelerator, const Accelerator& combination) override;
+  Status remove_accelerator(const std::string& accelerator) override;
 
  private:
   CallLog& log_;

@@ -167,7 +167,7 @@ Status FakeShell::set_position(const std::string& label, int x, int y) {
                    });
 }
 
-Status FakeShell::set_size(const std::string& label, int width, int height) {
+Status FakeShell::resize_window(const std::string& label, int width, int height) {
   return window_op("set_size " + label + " " + std::to_string(width) + " " + std::to_string(height),
                    label, [width, height](FakeWindow& w) {
                      w.rect.width = width;
@@ -210,9 +210,11 @@ std::vector<WindowInfo> FakeShell::list_windows() {
   return infos;
 }
 
-Status FakeShell::emit(const std::string& label, const std::string& name,
-                       const std::string& payload_json) {
-  return log_.record("emit " + label + " " + name + " " + payload_json);
+Result<bool> FakeShell::deliver_event(const std::string& label, const std::string& name,
+                                      const std::string& payload_json) {
+  if (auto s = log_.record("emit " + label + " " + name + " " + payload_json); !s)
+    return make_error(s.error());
+  return has_window(label);
 }
 
 void FakeShell::watch_window_change(const std::string& label, std::chrono::milliseconds bound,

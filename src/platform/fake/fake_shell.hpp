@@ -84,15 +84,12 @@ class FakeShell : public Shell {
   Status set_visible_on_all_workspaces(const std::string& label, bool on) override;
   Status set_skip_taskbar(const std::string& label, bool on) override;
   Status set_position(const std::string& label, int x, int y) override;
-  Status set_size(const std::string& label, int width, int height) override;
   Status set_fullscreen_on(const std::string& label, const Rect& monitor) override;
   Result<bool> is_window_visible(const std::string& label) override;
   Result<std::optional<Monitor>> current_monitor(const std::string& label) override;
   Result<std::optional<Monitor>> primary_monitor() override;
   std::vector<WindowInfo> list_windows() override;
 
-  Status emit(const std::string& label, const std::string& name,
-              const std::string& payload_json) override;
   void watch_window_change(const std::string& label, std::chrono::milliseconds bound,
                            std::function<void(Status)> done) override;
   void evaluate_script(const std::string& label, const std::string& js,
@@ -119,6 +116,13 @@ class FakeShell : public Shell {
   ScreenCapture& screen_capture() override { return screen_capture_; }
 
   void add_test_operation(const std::string& op, TestOperation handler) override;
+
+ protected:
+  // Records "set_size <label> <w> <h>" and "emit <label> <name> <payload>";
+  // an emit to a missing window is recorded, then delivers nothing.
+  Status resize_window(const std::string& label, int width, int height) override;
+  Result<bool> deliver_event(const std::string& label, const std::string& name,
+                             const std::string& payload_json) override;
 
  private:
   // Records `entry`, then applies `change` to the window `label` unless a

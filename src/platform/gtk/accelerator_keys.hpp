@@ -1,6 +1,6 @@
 // Accelerator texts ("CmdOrCtrl+Shift+D", "Alt+F4", "Control+Space") read as
 // an X keysym and a core modifier mask. Pure: no display is needed, so the
-// grammar is table-tested on its own.
+// mapping is table-tested on its own. The grammar is platform/accelerator's.
 //
 // Not for: asking the X server for its keyboard map or grabbing a key
 // (x11_key_grab).
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/accelerator.hpp"
 #include "support/result.hpp"
 
 namespace vellumio::platform::gtk {
@@ -20,15 +21,12 @@ struct KeyCombination {
   bool operator==(const KeyCombination&) const = default;
 };
 
-// Modifier words and one key joined by "+", compared without regard to case.
-// Modifiers: "CmdOrCtrl", "CommandOrControl", "Control", "Ctrl" (Control);
-// "Alt", "Option" (Mod1); "Shift"; "Super", "Meta", "Command", "Cmd" (Mod4).
-// Keys: letters, digits, F1-F24, "Space", "Enter"/"Return", "Escape"/"Esc",
-// "Tab", "Backspace", "Delete"/"Del", "Insert"/"Ins", "Home", "End",
-// "PageUp", "PageDown", "Up"/"Down"/"Left"/"Right" (also "ArrowUp"...),
-// "PrintScreen", and punctuation by word or by character ("Comma" or ",",
-// "Plus" or "+", "Minus" or "-", "Period" or ".", "Slash" or "/", ...).
-// Fails with a text naming what could not be read.
+// The X keysym and modifier mask of a combination that platform/accelerator
+// read; fails for a key name this file does not map (none: a table test
+// visits every name).
+Result<KeyCombination> key_combination_of(const Accelerator& accelerator);
+
+// platform::parse_accelerator's grammar and refusals, then key_combination_of.
 Result<KeyCombination> parse_accelerator(std::string_view text);
 
 // XKB's name for the place of a Latin letter's key on a US keyboard ("AC03"

@@ -10,22 +10,18 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/gtk/compositor_watch.hpp"
 #include "platform/gtk/webkit_features.hpp"
 #include "platform/gtk/webkit_settings.hpp"
 #include "support/developer_switches.hpp"
+#include "support/png_writer.hpp"
 #include "support/stderr_line.hpp"
 
 namespace vellumio::platform::gtk {
@@ -124,41 +120,20 @@ double milliseconds_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void put_be(std::string& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
-}
-
-struct DeflatedStrip {
-  std::string bytes;
-  uLong adler = 1;
-  std::size_t raw_size = 0;
-};
-
 // Rows [first, end) as PNG rows (filter type 1, Sub, then RGB), deflated on
-// their own with runs only (quicker than the fastest level, and smaller
-// on Sub-filtered screens): a raw stream ending in a full flush, or in the
-// final block for the last strip, so the strips joined behind one zlib
-// header are one stream. None when zlib fails.
-std::optional<DeflatedStrip> deflate_rgb_rows(const Image& image, std::size_t first,
-                                              std::size_t end, bool last) {
+// their own with runs only (quicker than the fastest level, and smaller on
+// Sub-filtered screens).
+png::DeflatedStrip deflate_rgb_rows(const Image& image, std::size_t first, std::size_t end,
+                                    bool last) {
   const auto width = static_cast<std::size_t>(image.width);
   const std::size_t row_bytes = 1 + width * 3;
-  DeflatedStrip strip;
-  strip.raw_size = row_bytes * (end - first);
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) {
-    return std::nullopt;
-  }
-  strip.bytes.resize(deflateBound(&stream, static_cast<uLong>(strip.raw_size)) + 64);
-  stream.next_out = reinterpret_cast<Bytef*>(strip.bytes.data());
-  stream.avail_out = static_cast<uInt>(strip.bytes.size());
+  png::StripDeflate deflate({1, png::DeflateStrategy::RunLength}, row_bytes * (end - first));
   // A few rows at a time: deflate's per-call cost stays small, the rows stay
   // in the cache.
   constexpr std::size_t kRowsPerCall = 16;
   std::vector<std::uint8_t> rows(row_bytes * kRowsPerCall);
   const std::uint8_t* in = image.rgba.data() + first * width * 4;
-  bool failed = false;
-  for (std::size_t y = first; y < end && !failed; y += kRowsPerCall) {
+  for (std::size_t y = first; y < end; y += kRowsPerCall) {
     const std::size_t count = std::min(kRowsPerCall, end - y);
     std::uint8_t* to = rows.data();
     for (std::size_t r = 0; r < count; ++r) {
@@ -171,19 +146,9 @@ std::optional<DeflatedStrip> deflate_rgb_rows(const Image& image, std::size_t fi
         }
       }
     }
-    const std::size_t size = row_bytes * count;
-    strip.adler = adler32_z(strip.adler, rows.data(), size);
-    stream.next_in = rows.data();
-    stream.avail_in = static_cast<uInt>(size);
-    const bool end_of_strip = y + count == end;
-    const int flush = !end_of_strip ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH;
-    const int result = deflate(&stream, flush);
-    failed = flush == Z_FINISH ? result != Z_STREAM_END : result != Z_OK || stream.avail_in != 0;
+    deflate.add(rows.data(), row_bytes * count, y + count == end, last);
   }
-  strip.bytes.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (failed) return std::nullopt;
-  return strip;
+  return deflate.finish();
 }
 
 void call_apply(WebKitWebView* view, const std::string& url,
@@ -220,85 +185,28 @@ std::string encode_backdrop_png(std::shared_ptr<const Image> picture, unsigned h
   // Many small strips, taken in turn by whichever thread is free. On a busy
   // machine a helper may not run for a long while, or stop in the middle of
   // a strip: the calling thread never waits for one, it deflates whatever is
-  // not finished itself, and the first result of a strip is kept (both are
-  // the same bytes: the strips do not depend on the threads). Helpers that
-  // run late share the pixels, so they never read freed memory.
-  struct Work {
-    std::shared_ptr<const Image> image;
-    std::vector<std::size_t> bounds;  // strip k holds rows [bounds[k], bounds[k + 1])
-    std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::vector<bool> finished;                      // under mutex
-    std::vector<std::optional<DeflatedStrip>> done;  // under mutex
-    void deflate_strip(std::size_t k) {
-      auto strip = deflate_rgb_rows(*image, bounds[k], bounds[k + 1], k + 2 == bounds.size());
-      std::lock_guard lock(mutex);
-      if (finished[k]) return;
-      finished[k] = true;
-      done[k] = std::move(strip);
-    }
-    void take_strips() {
-      for (std::size_t k = next++; k + 1 < bounds.size(); k = next++) deflate_strip(k);
-    }
-  };
-  auto work = std::make_shared<Work>();
-  work->image = std::move(picture);
-  const std::size_t count = (height + kBackdropStripRows - 1) / kBackdropStripRows;
-  for (std::size_t k = 0; k <= count; ++k)
-    work->bounds.push_back(std::min(height, k * kBackdropStripRows));
-  work->finished.assign(count, false);
-  work->done.resize(count);
-  for (unsigned i = 0; i < helpers && i + 1 < count; ++i) {
-    try {
-      std::thread([work] { work->take_strips(); }).detach();
-    } catch (const std::exception&) {
-      break;  // no thread to be had: the caller deflates the rest
-    }
-  }
-  work->take_strips();
-  for (std::size_t k = 0; k < count; ++k) {
-    bool finished = false;
-    {
-      std::lock_guard lock(work->mutex);
-      finished = work->finished[k];
-    }
-    if (!finished) work->deflate_strip(k);  // taken by a helper that has not finished it
-  }
-  std::vector<std::optional<DeflatedStrip>> strips;
-  {
-    std::lock_guard lock(work->mutex);
-    strips = std::move(work->done);
-  }
-
-  std::string compressed("\x78\x01", 2);  // deflate, 32 KiB window, fastest kind
-  uLong adler = 1;
-  for (std::size_t k = 0; k < count; ++k) {
-    const auto& strip = strips[k];
-    if (!strip) return {};
-    compressed += strip->bytes;
-    adler = k == 0 ? strip->adler
-                   : adler32_combine(adler, strip->adler, static_cast<z_off_t>(strip->raw_size));
-  }
-  put_be(compressed, static_cast<std::uint32_t>(adler));
-
-  std::string out("\x89PNG\r\n\x1a\n", 8);
-  auto chunk = [&out](const char* type, const std::string& data) {
-    put_be(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t type_at = out.size();
-    out.append(type, 4);
-    out += data;
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + type_at), 4);
-    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data.data()), data.size());
-    put_be(out, static_cast<std::uint32_t>(crc));
-  };
-  std::string header;
-  put_be(header, static_cast<std::uint32_t>(width));
-  put_be(header, static_cast<std::uint32_t>(height));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, filters, no interlace
-  chunk("IHDR", header);
-  chunk("IDAT", compressed);
-  chunk("IEND", {});
-  return out;
+  // not finished itself (the writer's redo_late_strips). Helpers that run
+  // late share the pixels, so they never read freed memory.
+  png::PngPlan plan;
+  plan.width = static_cast<std::uint32_t>(width);
+  plan.height = static_cast<std::uint32_t>(height);
+  plan.colour = png::ColourType::Rgb;
+  plan.zlib_level_hint = 0;  // the fastest kind
+  for (std::size_t row = 0; row < height; row += kBackdropStripRows) plan.bounds.push_back(row);
+  plan.bounds.push_back(height);
+  plan.helpers = helpers;
+  plan.redo_late_strips = true;
+  std::string out;
+  const Status written = png::write_png(
+      plan,
+      [picture = std::move(picture)](std::size_t first, std::size_t end, bool last) {
+        return deflate_rgb_rows(*picture, first, end, last);
+      },
+      [&out](const std::uint8_t* data, std::size_t size) -> Status {
+        out.append(reinterpret_cast<const char*>(data), size);
+        return {};
+      });
+  return written ? out : std::string();
 }
 
 ServePage serve_with_backdrops(ServePage serve_page) {

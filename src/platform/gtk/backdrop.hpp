@@ -30,8 +30,9 @@ namespace vellumio::platform::gtk {
 // the show's time: the page reads a picture of ours in small pieces, each a
 // round trip, so 8 MB of raw pixels took a thousand of them. One cheap
 // filter keeps the decode quick (adaptive filters decoded slower), and runs
-// of equal differences are what a desktop mostly holds. Strips of kBackdropStripRows rows are
-// deflated on their own and joined into one zlib stream, on the calling thread and up to `helpers`
+// of equal differences are what a desktop mostly holds. Strips of
+// kBackdropStripRows rows are deflated on their own and joined into one zlib
+// stream by support/png_writer, on the calling thread and up to `helpers`
 // more, which may outlive the call (hence the shared pixels). Empty for an
 // image whose size does not match its pixels. Pure.
 inline constexpr std::size_t kBackdropStripRows = 64;

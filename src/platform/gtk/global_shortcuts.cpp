@@ -44,25 +44,6 @@ class MainThreadShortcuts : public GlobalShortcuts {
     });
   }
 
-  Status register_accelerator(const std::string& accelerator) override {
-    return call_on_main<void>([&]() -> Status { return add(accelerator); });
-  }
-
-  Status unregister_accelerator(const std::string& accelerator) override {
-    return call_on_main<void>([&]() -> Status { return remove(accelerator); });
-  }
-
-  bool is_registered(const std::string& accelerator) override {
-    return call_on_main<bool>([&]() -> Result<bool> {
-             auto combination = parse_accelerator(accelerator);
-             return combination.ok() &&
-                    std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-                      return entry.combination == combination.value();
-                    });
-           })
-        .value_or(false);
-  }
-
   std::vector<std::string> registered() override {
     auto listed = call_on_main<std::vector<std::string>>([&]() -> Result<std::vector<std::string>> {
       std::vector<std::string> texts;
@@ -73,8 +54,25 @@ class MainThreadShortcuts : public GlobalShortcuts {
   }
 
  protected:
-  virtual Status add(const std::string& accelerator) = 0;
+  // The base has refused unreadable texts and a combination registered under
+  // any spelling; `remove` gets the text as it was registered.
+  Status add_accelerator(const std::string& accelerator, const Accelerator& parsed) override {
+    auto combination = key_combination_of(parsed);
+    if (!combination) return make_error(combination.error());
+    return call_on_main<void>([&]() -> Status { return add(accelerator, combination.value()); });
+  }
+
+  Status remove_accelerator(const std::string& accelerator) override {
+    return call_on_main<void>([&]() -> Status { return remove(accelerator); });
+  }
+
+  virtual Status add(const std::string& accelerator, const KeyCombination& combination) = 0;
   virtual Status remove(const std::string& accelerator) = 0;
+
+  typename std::vector<Entry>::iterator find_registered(const std::string& accelerator) {
+    return std::find_if(entries_.begin(), entries_.end(),
+                        [&](const Entry& entry) { return entry.accelerator == accelerator; });
+  }
 
   void deliver(const std::string& accelerator, bool pressed) {
     // A copy: the handler may register or unregister shortcuts.
@@ -100,13 +98,6 @@ class X11GlobalShortcuts final : public MainThreadShortcuts<X11ShortcutEntry> {
   }
 
  private:
-  const Entry* find(const KeyCombination& combination) const {
-    for (const Entry& entry : entries_) {
-      if (entry.combination == combination) return &entry;
-    }
-    return nullptr;
-  }
-
   Status connect() {
     if (grab_) return {};
     GdkDisplay* gdk_display = gdk_display_get_default();
@@ -122,38 +113,31 @@ class X11GlobalShortcuts final : public MainThreadShortcuts<X11ShortcutEntry> {
     return {};
   }
 
-  Status add(const std::string& accelerator) override {
-    auto combination = parse_accelerator(accelerator);
-    if (!combination) return make_error(combination.error());
-    if (find(combination.value())) return make_error(accelerator + " is already registered");
+  Status add(const std::string& accelerator, const KeyCombination& combination) override {
     if (auto connected = connect(); !connected) return connected;
-    auto keycode = grab_->keycode_of(combination.value());
+    auto keycode = grab_->keycode_of(combination);
     if (!keycode) return make_error(keycode.error());
     for (const Entry& entry : entries_) {
-      // Two texts for one physical combination would share one X grab.
+      // Two keysyms on one physical key would share one X grab.
       if (entry.keycode == keycode.value() &&
-          entry.combination.modifiers == combination.value().modifiers) {
+          entry.combination.modifiers == combination.modifiers) {
         return make_error(accelerator + " is the same key as " + entry.accelerator);
       }
     }
-    if (auto grabbed = grab_->grab(keycode.value(), combination.value().modifiers); !grabbed) {
+    if (auto grabbed = grab_->grab(keycode.value(), combination.modifiers); !grabbed) {
       return make_error(accelerator + ": " + grabbed.error());
     }
-    entries_.push_back({accelerator, combination.value(), keycode.value()});
+    entries_.push_back({accelerator, combination, keycode.value()});
     return {};
   }
 
   Status remove(const std::string& accelerator) override {
-    auto combination = parse_accelerator(accelerator);
-    if (!combination) return make_error(combination.error());
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->combination != combination.value()) continue;
-      if (grab_ && it->keycode != 0) grab_->ungrab(it->keycode, it->combination.modifiers);
-      down_.erase(it->keycode);
-      entries_.erase(it);
-      return {};
-    }
-    return make_error(accelerator + " is not registered");
+    auto it = find_registered(accelerator);
+    if (it == entries_.end()) return make_error(accelerator + " is not registered");
+    if (grab_ && it->keycode != 0) grab_->ungrab(it->keycode, it->combination.modifiers);
+    down_.erase(it->keycode);
+    entries_.erase(it);
+    return {};
   }
 
   // After a keyboard map change every grab is gone; each entry is grabbed
@@ -224,11 +208,6 @@ class PortalGlobalShortcuts final : public MainThreadShortcuts<PortalShortcutEnt
   }
 
  private:
-  std::vector<Entry>::iterator find(const KeyCombination& combination) {
-    return std::find_if(entries_.begin(), entries_.end(),
-                        [&](const Entry& entry) { return entry.combination == combination; });
-  }
-
   // Binds `wanted` in a new session; entries_ becomes the ones the desktop
   // bound as asked (none when the portal failed). The answer is the text of
   // why each of the others was not bound, by accelerator.
@@ -261,14 +240,10 @@ class PortalGlobalShortcuts final : public MainThreadShortcuts<PortalShortcutEnt
     return refused;
   }
 
-  Status add(const std::string& accelerator) override {
-    auto combination = parse_accelerator(accelerator);
-    if (!combination) return make_error(combination.error());
-    if (find(combination.value()) != entries_.end())
-      return make_error(accelerator + " is already registered");
+  Status add(const std::string& accelerator, const KeyCombination& combination) override {
     const std::vector<Entry> before = entries_;
     std::vector<Entry> wanted = before;
-    wanted.push_back({accelerator, combination.value()});
+    wanted.push_back({accelerator, combination});
     auto bound = bind(wanted);
     if (!bound) {
       // The old session is gone with the failed bind: the old set comes back.
@@ -282,9 +257,7 @@ class PortalGlobalShortcuts final : public MainThreadShortcuts<PortalShortcutEnt
   }
 
   Status remove(const std::string& accelerator) override {
-    auto combination = parse_accelerator(accelerator);
-    if (!combination) return make_error(combination.error());
-    auto it = find(combination.value());
+    auto it = find_registered(accelerator);
     if (it == entries_.end()) return make_error(accelerator + " is not registered");
     std::vector<Entry> wanted = entries_;
     wanted.erase(wanted.begin() + (it - entries_.begin()));
@@ -324,21 +297,21 @@ class ChosenGlobalShortcuts final : public GlobalShortcuts {
     handler_ = handler;
     if (chosen_) chosen_->set_handler(std::move(handler));
   }
-  Status register_accelerator(const std::string& accelerator) override {
-    return chosen().register_accelerator(accelerator);
-  }
-  Status unregister_accelerator(const std::string& accelerator) override {
-    return chosen().unregister_accelerator(accelerator);
-  }
   Status unregister_all() override { return chosen().unregister_all(); }
-  bool is_registered(const std::string& accelerator) override {
-    return chosen().is_registered(accelerator);
-  }
   std::vector<std::string> registered() override {
     return chosen_ ? chosen_->registered() : std::vector<std::string>{};
   }
 
  private:
+  // The chosen service applies the base's rules again: they hold, so it
+  // refuses nothing more.
+  Status add_accelerator(const std::string& accelerator, const Accelerator&) override {
+    return chosen().register_accelerator(accelerator);
+  }
+  Status remove_accelerator(const std::string& accelerator) override {
+    return chosen().unregister_accelerator(accelerator);
+  }
+
   GlobalShortcuts& chosen() {
     if (!chosen_) {
       auto portal = call_on_main<std::unique_ptr<GlobalShortcuts>>(

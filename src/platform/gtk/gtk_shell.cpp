@@ -11,8 +11,6 @@
 #include <system_error>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/facility_errors.hpp"
 #include "platform/gtk/async_runtime.hpp"
 #include "platform/gtk/control_channel.hpp"
@@ -176,8 +174,7 @@ Status GtkShell::set_position(const std::string& label, int x, int y) {
   });
 }
 
-Status GtkShell::set_size(const std::string& label, int width, int height) {
-  if (width <= 0 || height <= 0) return make_error("a window size must be positive");
+Status GtkShell::resize_window(const std::string& label, int width, int height) {
   return with_window(label, [width, height](PageWindow& w) -> Status {
     w.resize_to(width, height);
     return {};
@@ -254,13 +251,13 @@ void GtkShell::bring_back_page(const std::string& label) {
 
 // ---- events to pages ----
 
-Status GtkShell::emit(const std::string& label, const std::string& name,
-                      const std::string& payload_json) {
-  if (!nlohmann::json::accept(payload_json))
-    return make_error("the payload of event " + name + " is not JSON");
-  return with_window(label, [&](PageWindow& w) -> Status {
-    deliver_event(w.view(), name, payload_json);
-    return {};
+Result<bool> GtkShell::deliver_event(const std::string& label, const std::string& name,
+                                     const std::string& payload_json) {
+  return call_on_main<bool>([&]() -> Result<bool> {
+    PageWindow* window = find(label);
+    if (!window) return false;
+    gtk::deliver_event(window->view(), name, payload_json);
+    return true;
   });
 }
 

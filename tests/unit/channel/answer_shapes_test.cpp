@@ -63,6 +63,9 @@ class AnswerShapesTest : public ::testing::Test {
 
   // The command as the settings page sends it; its answer's JSON text.
   std::string run(const CommandEntry& command) {
+    // Each command finds the overlay's window, as in a running program (a
+    // refresh that cannot tell it fails); quit_app closes it.
+    if (!shell_.has_window("main")) shell_.add_window("main", true);
     auto [call, responder] =
         make_page_call(std::string(command.name), sample_arguments(command).dump(), "settings",
                        "vellumio://localhost/settings.html");

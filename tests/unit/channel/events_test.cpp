@@ -39,6 +39,7 @@ TEST(EmitEventToLabel, InvalidNameIsAnErrorCarryingTheNameAndSendsNothing) {
 
 TEST(EmitEventToLabel, ValidNameIsDeliveredWithItsPayload) {
   platform::fake::FakeShell shell;
+  shell.add_window("settings", true);
   ASSERT_TRUE(emit_event_to_label(shell, "settings", "settings_navigate_tab", "\"help\""));
   EXPECT_EQ(shell.calls(),
             std::vector<std::string>{"emit settings settings_navigate_tab \"help\""});

@@ -29,6 +29,8 @@ class TakeScreenshotTest : public ::testing::Test {
  protected:
   TakeScreenshotTest() : state_(testing::make_state(folder_ / "config" / "settings.json")) {
     shell_.state().manage(state_);
+    // The overlay's window, which the screenshot's events go to.
+    shell_.add_window("main", true);
     shell_.fake_system().pictures = folder_ / "Pictures";
     shell_.fake_screen_capture().set_monitors(
         {platform::Monitor{"DP-1", platform::Rect{0, 0, 4, 3}, 1.0}});

@@ -31,6 +31,8 @@ class SettingsCommandsTest : public ::testing::Test {
  protected:
   SettingsCommandsTest() : state_(testing::make_state(folder_ / "settings.json")) {
     shell_.state().manage(state_);
+    // The overlay's window: a refresh that cannot tell it fails.
+    shell_.add_window("main", true);
     shell_.fake_system().languages = {"fr_FR.UTF-8"};
   }
 

@@ -137,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                                          {"main"},
                                          false,
                                          ""},
+                      RefreshFailureCase{"main_window_missing",
+                                         [](SettingsRefreshTest&, FakeShell& s, AppState&) {
+                                           ASSERT_TRUE(s.close_window("main"));
+                                         },
+                                         "no window labelled \"main\"",
+                                         {"main"},
+                                         false,
+                                         ""},
                       RefreshFailureCase{"settings_refuses",
                                          [](SettingsRefreshTest&, FakeShell& s, AppState&) {
                                            s.fail("emit settings", "no settings window");

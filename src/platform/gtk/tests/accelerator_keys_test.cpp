@@ -155,6 +155,21 @@ TEST(KeycodeFor, TheKeyThatTypesTheLetterElseTheLettersUsPlace) {
   }
 }
 
+// The grammar lives above the seam; a key it reads that this side cannot
+// grab would be refused only here, at registration.
+TEST(KeyCombinationOf, EveryKeyNameOfTheGrammarHasItsOwnKeysym) {
+  std::vector<unsigned long> keysyms;
+  for (std::string_view name : accelerator_key_names()) {
+    auto combination = key_combination_of({kShiftModifier, std::string(name)});
+    ASSERT_TRUE(combination) << name;
+    EXPECT_EQ(combination.value().modifiers, static_cast<unsigned int>(ShiftMask)) << name;
+    keysyms.push_back(combination.value().keysym);
+  }
+  std::sort(keysyms.begin(), keysyms.end());
+  EXPECT_EQ(std::adjacent_find(keysyms.begin(), keysyms.end()), keysyms.end());
+  EXPECT_FALSE(key_combination_of({0, "hyper"}));
+}
+
 TEST(KeycodeFor, EveryLetterHasItsOwnUsPlace) {
   std::vector<std::string_view> places;
   for (unsigned long keysym = XK_a; keysym <= XK_z; ++keysym) {

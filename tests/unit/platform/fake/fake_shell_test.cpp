@@ -1,5 +1,6 @@
 // The fake shell's own rules that every other test leans on: failure
-// matching, missing windows, the work queue and the recording responder.
+// matching, missing windows, what every shell refuses, the work queue and
+// the recording responder.
 #include "platform/fake/fake_shell.hpp"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 
 #include "platform/fake/recording_responder.hpp"
 #include "platform/screen_capture.hpp"
+#include "platform/shell_refusals.hpp"
 
 namespace vellumio::platform::fake {
 namespace {
@@ -41,6 +43,25 @@ TEST(FakeShell, OneWindowPerLabel) {
   EXPECT_TRUE(shell.create_window(attributes));
   EXPECT_EQ(shell.create_window(attributes).error(),
             "a window labelled \"settings\" exists already");
+}
+
+// The program's shell runs the same table (src/platform/gtk/tests).
+TEST(FakeShell, RefusesWhatEveryShellRefusesBeforeItRecordsAnything) {
+  FakeShell shell;
+  shell.add_window("main", true);
+  testing::expect_window_refusals(shell, "main");
+  EXPECT_EQ(shell.window("main")->rect, Rect{});
+  // Only the emit to a missing window got as far as the backend.
+  EXPECT_THAT(shell.calls(), ElementsAreArray({"emit nowhere ping {}"}));
+}
+
+TEST(FakeGlobalShortcuts, RefusesWhatEveryKeyServiceRefuses) {
+  FakeShell shell;
+  testing::expect_shortcut_refusals(shell.shortcuts());
+  EXPECT_THAT(shell.calls(),
+              ElementsAreArray({"shortcuts register CmdOrCtrl+Shift+D",
+                                "shortcuts unregister CmdOrCtrl+Shift+D",
+                                "shortcuts register Control+Shift+d", "shortcuts unregister_all"}));
 }
 
 TEST(FakeShell, QueuedWorkRunsInOrderIncludingWorkItQueues) {
