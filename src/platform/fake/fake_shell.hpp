@@ -56,7 +56,7 @@ class FakeShell : public Shell {
   bool run_next();
   std::size_t pending() const;
 
-  // watch_window_change answers at once (ok, or the failure asked for)
+  // emit_and_watch_change answers at once (ok, or the failure asked for)
   // unless changes are held; held watchers wait until they are released.
   void hold_window_changes() { hold_window_changes_ = true; }
   void release_window_changes();
@@ -93,8 +93,9 @@ class FakeShell : public Shell {
 
   Status emit(const std::string& label, const std::string& name,
               const std::string& payload_json) override;
-  void watch_window_change(const std::string& label, std::chrono::milliseconds bound,
-                           std::function<void(Status)> done) override;
+  Status emit_and_watch_change(const std::string& label, const std::string& name,
+                               const std::string& payload_json, std::chrono::milliseconds bound,
+                               std::function<void(Status)> done) override;
   void evaluate_script(const std::string& label, const std::string& js,
                        std::function<void(Result<std::string>)> done) override;
 
