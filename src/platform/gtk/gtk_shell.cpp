@@ -305,7 +305,7 @@ Status GtkShell::emit_and_watch_change(const std::string& label, const std::stri
     gtk::AskForArea ask = [view, name, payload_json](auto answered) {
       g_object_ref(view);
       gtk::deliver_event_for_answer(view, name, payload_json,
-                                    [view, answered](Result<std::string> answer) {
+                                    [view, answered](const Result<std::string>& answer) {
                                       const double zoom = webkit_web_view_get_zoom_level(view);
                                       g_object_unref(view);
                                       answered(page_area(answer, zoom));
