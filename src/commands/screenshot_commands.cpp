@@ -49,7 +49,7 @@ std::string raised_text(std::string_view what) {
 
 // The page takes the toolbar out within a frame, but that frame reaches the
 // screen later, the later the busier the machine: the capture waits for the
-// pause and for the overlay's change to reach the screen, or for the bound
+// pause and for the toolbar's area to change on the screen, or for the bound
 // alone. Each arrives on its own thread; the one that completes the wait
 // captures, once.
 class CaptureGate {
@@ -130,18 +130,18 @@ void hide_and_wait(const std::shared_ptr<Screenshot>& shot) {
     auto folder = resolve_screenshot_folder(shot->shell, *shot->state);
     if (!folder) return finish(shot, make_error(folder.error()));
     shot->folder = std::move(folder).value();
-    // Watched from before the event, so no frame of the page escapes it. A
-    // missing or hidden overlay, or one that shows no change, leaves the
+    // Watched from before the event, so no frame of the page escapes it. The
+    // page answers with where its toolbar was once the frame without it is
+    // committed; the watch waits for that area to change on the screen. A
+    // missing or hidden overlay, or one that shows no such change, leaves the
     // pause or the bound to decide.
-    shot->shell.watch_window_change(kMainWindowLabel, kToolbarHideBound,
-                                    [shot, gate](const Status&) {
-                                      // On the main thread: capturing and
-                                      // encoding belong on a worker.
-                                      if (gate->arrive(Arrival::Change))
-                                        shot->shell.spawn([shot] { capture_and_show(shot); });
-                                    });
-    if (Status hidden = emit_to_main_window(shot->shell, event_names::kHideForScreenshot);
-        !hidden) {
+    Status hidden = shot->shell.emit_and_watch_change(
+        kMainWindowLabel, std::string(event_names::kHideForScreenshot), "null", kToolbarHideBound,
+        [shot, gate](const Status&) {
+          // On the main thread: capturing and encoding belong on a worker.
+          if (gate->arrive(Arrival::Change)) shot->shell.spawn([shot] { capture_and_show(shot); });
+        });
+    if (!hidden) {
       gate->cancel();
       return finish(shot, make_error(hidden.error()));
     }

@@ -13,8 +13,10 @@ namespace vellumio::commands {
 // The least time between hiding the toolbar and capturing.
 inline constexpr std::chrono::milliseconds kToolbarHidePause{100};
 // The most: a page that does not draw (or a window manager that holds its
-// frames) delays the screenshot this long at worst.
-inline constexpr std::chrono::milliseconds kToolbarHideBound{1000};
+// frames), or a toolbar whose leaving changes too little of its area (one
+// drawn over its own colour), delays the screenshot this long at worst. With
+// every core busy the toolbar took up to a second to leave the screen.
+inline constexpr std::chrono::milliseconds kToolbarHideBound{3000};
 
 // Hides the overlay's toolbar, waits (no thread blocked) until the pause has
 // passed and the overlay has put a frame without the toolbar on the screen,

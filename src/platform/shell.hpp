@@ -156,13 +156,22 @@ class Shell {
   // (errors::no_window_labelled). Name checks belong to the caller.
   Status emit(const std::string& label, const std::string& name, const std::string& payload_json);
 
-  // Any thread. Call before changing what the page of `label` shows: `done`
-  // runs on the main thread once a paint of that window has changed its
-  // pixels and the screen shows the changed ones (the display server and a
-  // compositor have them); at once when the window is not shown; with an
-  // error when it is missing or nothing changed on the screen within `bound`.
-  virtual void watch_window_change(const std::string& label, std::chrono::milliseconds bound,
-                                   std::function<void(Status)> done) = 0;
+  // Any thread. Delivers event `name` with `payload_json` to the page of
+  // `label` as emit does, and watches what that window shows. The page's
+  // listener answers, once it has committed the frame without the thing the
+  // event takes out of view, with that thing's rectangle in page pixels
+  // ({"x","y","width","height"}), or null. `done` runs on the main thread
+  // once most of that rectangle has changed in the window's pixels and most
+  // of those changed pixels have changed on the screen (the display server
+  // and a compositor have them); at once when the window is not shown or
+  // the page names nothing; with an error when that has not happened within
+  // `bound`. Until the next event to that page the window shows no tooltip
+  // (one of the thing taken out of view would show on the screen). Answers
+  // as emit does; on an error `done` is never called.
+  virtual Status emit_and_watch_change(const std::string& label, const std::string& name,
+                                       const std::string& payload_json,
+                                       std::chrono::milliseconds bound,
+                                       std::function<void(Status)> done) = 0;
 
   // Any thread. Evaluates `js` (an expression or the body of an async
   // function) in the page of `label`; `done` gets the awaited result as JSON

@@ -1,18 +1,24 @@
 // The toolbar's screenshot with the overlay shown and its toolbar on screen,
 // while other processes keep every core busy: the toolbar has to be off the
 // screen itself, not only out of the page, when the picture is taken. With a
-// compositor (the overlay see-through) and without one (the overlay over its
-// still picture of the screen).
+// compositor (the overlay see-through: xcompmgr, picom) and without one (the
+// overlay over its still picture of the screen). Taken from the page, and by
+// the user's click on the camera button, whose own hover and press look is a
+// change of the overlay's pixels on its way to the screen as the toolbar
+// leaves.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { App, makeHome, run, waitFor, xScreenshot, xdotool } from './harness.mjs';
+import { App, ENGLISH, makeHome, run, waitFor, xScreenshot, xdotool } from './harness.mjs';
 
 const DESK = [0x3a, 0x5f, 0x8c];
 const SHOTS = 6;
+// Clicks on the camera button per configuration: each third one rests on the
+// button first, the others click the moment the pointer arrives.
+const CLICKS = Number(process.env.VELLUMIO_E2E_CAMERA_CLICKS ?? 6);
 // Where the pointer rests: far from the toolbar, so the tool mark beside it
 // stays out of the toolbar's rectangle.
 const REST = ['1800', '1000'];
@@ -28,12 +34,17 @@ function rgbOf(file, { x, y, width, height }) {
   });
 }
 
-// Pixels in `rect` of the picture that are not the desktop's colour.
-async function foreignPixels(file, rect) {
+// Pixels in `rect` of the picture that are not the desktop's colour, leaving
+// out those inside `spare` (the tool mark beside the pointer, which the
+// picture rightly holds where the toolbar was).
+async function foreignPixels(file, rect, spare = null) {
   const rgb = await rgbOf(file, rect);
   assert.equal(rgb.length, rect.width * rect.height * 3, 'the rectangle lies inside the picture');
   let count = 0;
   for (let i = 0; i < rgb.length; i += 3) {
+    const x = rect.x + ((i / 3) % rect.width);
+    const y = rect.y + Math.floor(i / 3 / rect.width);
+    if (spare && x >= spare.x && x < spare.x + spare.width && y >= spare.y && y < spare.y + spare.height) continue;
     if (Math.abs(rgb[i] - DESK[0]) > 2 || Math.abs(rgb[i + 1] - DESK[1]) > 2 || Math.abs(rgb[i + 2] - DESK[2]) > 2) count += 1;
   }
   return count;
@@ -50,14 +61,22 @@ function startBurners() {
   };
 }
 
-async function compositorUp() {
-  return (await run('xdotool', ['search', '--name', '^xcompmgr$'])).stdout.trim() !== '';
+// Both name the window that holds the compositing selection.
+const COMPOSITORS = [
+  { name: 'xcompmgr', command: ['xcompmgr'] },
+  // Its own defaults: the xrender back end, no shadows, no fading.
+  { name: 'picom', command: ['picom', '--config', '/dev/null'] },
+  { name: null },
+];
+
+async function compositorUp(name) {
+  return (await run('xdotool', ['search', '--name', `^${name}$`])).stdout.trim() !== '';
 }
 
-for (const compositor of [true, false]) {
-  describe(`screenshots with the toolbar on screen, ${compositor ? 'under xcompmgr' : 'without a compositor'}, on a busy machine`, () => {
+for (const { name: compositor, command } of COMPOSITORS) {
+  describe(`screenshots with the toolbar on screen, ${compositor ? `under ${compositor}` : 'without a compositor'}, on a busy machine`, () => {
     let picture;
-    let xcompmgr;
+    let compositorProcess;
     let home;
     let app;
     let burners;
@@ -89,8 +108,8 @@ for (const compositor of [true, false]) {
       if (compositor) {
         await run('xprop', ['-root', '-remove', '_XSETROOT_ID']);
         await run('xprop', ['-root', '-remove', '_XROOTPMAP_ID']);
-        xcompmgr = spawn('xcompmgr', [], { stdio: 'ignore' });
-        await waitFor('the compositor', compositorUp);
+        compositorProcess = spawn(command[0], command.slice(1), { stdio: 'ignore' });
+        await waitFor(`${compositor} to take the screen`, () => compositorUp(compositor));
         await deskShown();
       }
       const folder = path.join(home.configHome, 'br.korvane.vellumio');
@@ -101,7 +120,7 @@ for (const compositor of [true, false]) {
         // Placed where a window of any size at start keeps it.
         JSON.stringify({ show_tool_bar: true, tool_bar_x: 100, tool_bar_y: 300, screenshot_folder: path.join(home.root, 'shots') }),
       );
-      app = await new App(home).connect();
+      app = await new App(home, { env: ENGLISH }).connect();
       await app.waitForBoot('main', 'app');
       await waitFor('the overlay to be shown', async () => (await app.window('main'))?.visible === true);
       if (!compositor) await waitFor('the program to see no compositor', async () => app.stderr.includes('[Vellumio] no compositor:'));
@@ -109,8 +128,8 @@ for (const compositor of [true, false]) {
       await app.eval(
         'main',
         `window.__shotEvents = [];
-         window.electronAPI.onHideForScreenshot(() => window.__shotEvents.push(['hide', performance.now()]));
-         window.electronAPI.onShowAfterScreenshot(() => window.__shotEvents.push(['show', performance.now()]));
+         window.electronAPI.onHideForScreenshot(() => { window.__shotEvents.push(['hide', performance.now()]); });
+         window.electronAPI.onShowAfterScreenshot(() => { window.__shotEvents.push(['show', performance.now()]); });
          return true;`,
       );
       // Listening is itself a command; once a later one answers, both listeners are in place.
@@ -122,7 +141,7 @@ for (const compositor of [true, false]) {
       burners?.stop();
       await app?.stop();
       await home?.dispose();
-      xcompmgr?.kill();
+      compositorProcess?.kill();
       picture?.kill();
     });
 
@@ -150,13 +169,57 @@ for (const compositor of [true, false]) {
         const left = await foreignPixels(answer.value.filepath, toolbar);
         if (left > 0) failures.push(`shot ${shot}: ${left} toolbar pixels`);
       }
-      const events = await app.eval('main', 'window.__shotEvents');
+      const events = (await app.eval('main', 'window.__shotEvents')).slice(-SHOTS * 2);
       assert.equal(events.length, SHOTS * 2);
       for (let i = 0; i < events.length; i += 2) {
         assert.deepEqual([events[i][0], events[i + 1][0]], ['hide', 'show']);
         assert.ok(events[i + 1][1] - events[i][1] >= 100, `the toolbar came back after ${events[i + 1][1] - events[i][1]} ms`);
       }
       assert.deepEqual(failures, [], `toolbar at ${JSON.stringify(rects)}`);
+    });
+
+    test(`the camera button clicked ${CLICKS} times, the moment the pointer arrives or resting on it: no toolbar pixel in the files, the toolbar back after each`, async () => {
+      const folder = path.join(home.root, 'shots');
+      const failures = [];
+      for (let click = 1; click <= CLICKS; click++) {
+        const rest = click % 3 === 0;
+        await xdotool('mousemove', ...REST);
+        const toolbar = await toolbarRect();
+        let shown = 0;
+        await waitFor(`the toolbar on the screen at ${JSON.stringify(toolbar)} before click ${click}`, async () => {
+          const file = path.join(home.root, `screen-${++scratch}.png`);
+          await xScreenshot(file);
+          shown = await foreignPixels(file, toolbar);
+          return shown > 100;
+        }).catch((error) => assert.fail(`${error.message}: ${shown} pixels differ from the desktop`));
+        const camera = await app.eval('main', `const r = document.querySelector('#toolbar [aria-label="Screenshot"]')?.getBoundingClientRect();
+          return r ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;`);
+        assert.ok(camera, 'the camera button in the toolbar');
+        const win = await app.window('main');
+        const at = [String(Math.round(win.x + camera.x)), String(Math.round(win.y + camera.y))];
+        const filesBefore = new Set(await readdir(folder));
+        const eventsBefore = (await app.eval('main', 'window.__shotEvents')).length;
+        if (rest) {
+          await xdotool('mousemove', ...at);
+          await waitFor(`the camera button's hover look in place before click ${click}`, () =>
+            app.eval('main', `const b = document.querySelector('#toolbar [aria-label="Screenshot"]');
+              return b.matches(':hover') && document.getAnimations().length === 0;`),
+          );
+          await xdotool('click', '1');
+        } else {
+          await xdotool('mousemove', ...at, 'click', '1');
+        }
+        await waitFor(`the toolbar back after click ${click}`, async () => (await app.eval('main', 'window.__shotEvents')).length === eventsBefore + 2);
+        const added = (await readdir(folder)).filter((name) => !filesBefore.has(name));
+        assert.equal(added.length, 1, `one file from click ${click}: ${added}`);
+        const mark = await app.eval('main', `const r = document.getElementById('cute_cursor').getBoundingClientRect();
+          return { x: r.x, y: r.y, width: r.width, height: r.height };`);
+        const spare = { x: Math.floor(win.x + mark.x) - 3, y: Math.floor(win.y + mark.y) - 3, width: Math.ceil(mark.width) + 6, height: Math.ceil(mark.height) + 6 };
+        const left = await foreignPixels(path.join(folder, added[0]), toolbar, spare);
+        if (left > 0) failures.push(`click ${click}${rest ? ' (resting first)' : ''}: ${left} toolbar pixels`);
+      }
+      await xdotool('mousemove', ...REST);
+      assert.deepEqual(failures, [], `${failures.length} of ${CLICKS} files hold the toolbar`);
     });
   });
 }

@@ -108,6 +108,44 @@ describe("OverlayApp", () => {
   });
 
   it.each([
+    [true, { x: 100, y: 300, width: 640, height: 48 }],
+    [false, null],
+  ])(
+    "answers hide_for_screenshot, once the frame without the toolbar is committed, with where it was (toolbar shown: %s)",
+    async (shown, expected) => {
+      await mount({ show_tool_bar: shown });
+      const toolbar = $("#toolbar");
+      expect(toolbar !== null).toBe(shown);
+      if (toolbar !== null) {
+        toolbar.getBoundingClientRect = () =>
+          DOMRect.fromRect({ x: 100, y: 300, width: 640, height: 48 });
+      }
+      const frames: FrameRequestCallback[] = [];
+      const raf = vi.spyOn(window, "requestAnimationFrame").mockImplementation((callback) => {
+        frames.push(callback);
+        return frames.length;
+      });
+      let answer: unknown = "none yet";
+      await act(async () => {
+        void shell.emitForAnswer("hide_for_screenshot", null).then((value) => (answer = value));
+        await settle();
+      });
+      expect($("#toolbar")).toBeNull();
+      if (shown) {
+        // Not before the second frame callback: the first comes before the
+        // frame that leaves the toolbar out.
+        frames.shift()?.(0);
+        await settle();
+        expect(answer).toBe("none yet");
+        frames.shift()?.(16);
+        await settle();
+      }
+      expect(answer).toEqual(expected);
+      raf.mockRestore();
+    },
+  );
+
+  it.each([
     [{ latestVersion: "2.0.0", downloadUrl: "https://x" }, true],
     [{ downloadUrl: "https://x" }, false],
   ])("takes the update notice %j: %s", async (payload, kept) => {

@@ -23,6 +23,36 @@ import { useSetting, useView, ViewContext } from "../view/useOverlayState";
 import { pageEnvironment } from "./environment";
 import { reportMetric } from "./startupMetrics";
 
+// A toolbar's rectangle on the page.
+interface PageArea {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+// Takes the toolbar out and answers, once the frame without it has been
+// committed, where it was (null when it was not there). The native side
+// waits for that area to change on the screen before it captures: frames
+// already on their way (the camera button's own hover and press look) change
+// the window too, but only in a small part of that area.
+function hideToolbarForScreenshot(app: OverlayController): Promise<PageArea | null> {
+  const rect = document.getElementById("toolbar")?.getBoundingClientRect();
+  const area =
+    rect !== undefined && rect.width > 0 && rect.height > 0
+      ? { x: rect.x, y: rect.y, width: rect.width, height: rect.height }
+      : null;
+  app.hideForScreenshot();
+  if (area === null) {
+    return Promise.resolve(null);
+  }
+  // The first frame callback comes before the frame that leaves the toolbar
+  // out, the second after it.
+  return new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(area)));
+  });
+}
+
 export interface OverlayAppProps {
   settings: SettingsObject;
   // Replaces parts of the page environment (tests).
@@ -157,7 +187,7 @@ export function OverlayApp({ settings, environment, onReady, onToolbarRender }: 
     onToggleWhiteboard: app.handleToggleWhiteboard,
     // The drawing store's part, then the view's.
     onRefreshSettings: app.applyRefreshedSettings,
-    onHideForScreenshot: app.hideForScreenshot,
+    onHideForScreenshot: () => hideToolbarForScreenshot(app),
     onShowAfterScreenshot: app.showAfterScreenshot,
     onUpdateAvailable: app.updateAvailable,
   }));

@@ -9,7 +9,9 @@ export interface ShellEvent<T = unknown> {
   payload: T;
 }
 
-export type EventHandler<T = unknown> = (event: ShellEvent<T>) => void;
+// What a handler answers (a promise is awaited) goes back to the native side
+// when it asks for an answer to the event.
+export type EventHandler<T = unknown> = (event: ShellEvent<T>) => unknown;
 export type UnlistenFn = () => Promise<void>;
 
 export interface ShellBridge {

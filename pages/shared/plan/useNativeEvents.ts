@@ -27,9 +27,8 @@ export function useNativeEvents(getHandlers: () => NativeEventHandlers): void {
       }
       const forward = (payload: unknown) => {
         const current: unknown = (latest.current() as Record<string, unknown>)[name];
-        if (typeof current === "function") {
-          current(payload);
-        }
+        // The answer goes back to the native side when it asks for one.
+        return typeof current === "function" ? (current(payload) as unknown) : undefined;
       };
       const unsubscribe: unknown = (subscribe as (callback: typeof forward) => unknown)(forward);
       if (typeof unsubscribe === "function") {

@@ -26,6 +26,9 @@ export interface FakeShell extends ShellBridge {
   failUnlisten: string | undefined;
   release(): void;
   emit(event: string, payload: unknown): void;
+  // Delivers as the native side does when it asks for an answer: the first
+  // of the listeners' answers that is neither null nor undefined, else null.
+  emitForAnswer(event: string, payload: unknown): Promise<unknown>;
   activeListeners(event: string): number;
 }
 
@@ -77,6 +80,16 @@ export function installFakeShell(): FakeShell {
           registration.handler({ event, id, payload });
         }
       });
+    },
+    async emitForAnswer(event, payload) {
+      const answers: unknown[] = [];
+      shell.registrations.forEach((registration, id) => {
+        if (registration.active && registration.event === event) {
+          answers.push(registration.handler({ event, id, payload }));
+        }
+      });
+      const values = await Promise.all(answers);
+      return values.find((value) => value !== undefined && value !== null) ?? null;
     },
     activeListeners(event) {
       return shell.registrations.filter((r) => r.active && r.event === event).length;

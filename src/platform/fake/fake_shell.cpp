@@ -217,19 +217,25 @@ Result<bool> FakeShell::deliver_event(const std::string& label, const std::strin
   return has_window(label);
 }
 
-void FakeShell::watch_window_change(const std::string& label, std::chrono::milliseconds bound,
-                                    std::function<void(Status)> done) {
+Status FakeShell::emit_and_watch_change(const std::string& label, const std::string& name,
+                                        const std::string& payload_json,
+                                        std::chrono::milliseconds bound,
+                                        std::function<void(Status)> done) {
+  if (Status sent = emit(label, name, payload_json); !sent) return sent;
   if (auto s = log_.record("watch_window_change " + label + " " + std::to_string(bound.count()));
-      !s)
-    return done(s);
+      !s) {
+    done(s);
+    return {};
+  }
   {
     std::lock_guard lock(mutex_);
     if (hold_window_changes_) {
       held_changes_.push_back(std::move(done));
-      return;
+      return {};
     }
   }
   done({});
+  return {};
 }
 
 void FakeShell::release_window_changes() {

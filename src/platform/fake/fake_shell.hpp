@@ -56,7 +56,7 @@ class FakeShell : public Shell {
   bool run_next();
   std::size_t pending() const;
 
-  // watch_window_change answers at once (ok, or the failure asked for)
+  // emit_and_watch_change answers at once (ok, or the failure asked for)
   // unless changes are held; held watchers wait until they are released.
   void hold_window_changes() { hold_window_changes_ = true; }
   void release_window_changes();
@@ -90,8 +90,9 @@ class FakeShell : public Shell {
   Result<std::optional<Monitor>> primary_monitor() override;
   std::vector<WindowInfo> list_windows() override;
 
-  void watch_window_change(const std::string& label, std::chrono::milliseconds bound,
-                           std::function<void(Status)> done) override;
+  Status emit_and_watch_change(const std::string& label, const std::string& name,
+                               const std::string& payload_json, std::chrono::milliseconds bound,
+                               std::function<void(Status)> done) override;
   void evaluate_script(const std::string& label, const std::string& js,
                        std::function<void(Result<std::string>)> done) override;
 

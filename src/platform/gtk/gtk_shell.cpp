@@ -6,8 +6,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -35,6 +37,28 @@ constexpr std::size_t kPageLossesBeforeGivingUp = 3;
 constexpr auto kPageLossWindow = std::chrono::minutes(1);
 
 std::string missing_window(const std::string& label) { return errors::no_window_labelled(label); }
+
+// The rectangle a page answered ({"x","y","width","height"} in its pixels),
+// in the window's pixels: whole pixels that cover it. Anything else names
+// nothing.
+std::optional<WindowArea> page_area(const Result<std::string>& answer, double zoom) {
+  if (!answer) return std::nullopt;
+  const auto rect = nlohmann::json::parse(answer.value(), nullptr, false);
+  if (!rect.is_object()) return std::nullopt;
+  double value[4];
+  const char* names[4] = {"x", "y", "width", "height"};
+  for (int i = 0; i < 4; ++i) {
+    const auto member = rect.find(names[i]);
+    if (member == rect.end() || !member->is_number()) return std::nullopt;
+    value[i] = member->get<double>() * zoom;
+    if (!std::isfinite(value[i]) || std::abs(value[i]) > 1e6) return std::nullopt;
+  }
+  const int left = static_cast<int>(std::floor(value[0]));
+  const int top = static_cast<int>(std::floor(value[1]));
+  const int right = static_cast<int>(std::ceil(value[0] + value[2]));
+  const int bottom = static_cast<int>(std::ceil(value[1] + value[3]));
+  return WindowArea{left, top, right - left, bottom - top};
+}
 
 // A termination signal still ends the process at once and by that signal,
 // only without leaving this run's files behind.
@@ -256,26 +280,39 @@ Result<bool> GtkShell::deliver_event(const std::string& label, const std::string
   return call_on_main<bool>([&]() -> Result<bool> {
     PageWindow* window = find(label);
     if (!window) return false;
+    // The next event after one that took something out of view ends that.
+    window->hold_tooltips(false);
     gtk::deliver_event(window->view(), name, payload_json);
     return true;
   });
 }
 
-void GtkShell::watch_window_change(const std::string& label, std::chrono::milliseconds bound,
-                                   std::function<void(Status)> done) {
-  auto work = [this, label, bound, done = std::move(done)]() mutable {
-    PageWindow* window = find(label);
-    if (!window) return done(make_error(missing_window(label)));
-    gtk::watch_window_change(
-        window->window(), GTK_WIDGET(window->view()), bound, [done](bool changed) {
-          done(changed ? Status{} : make_error("nothing changed on the screen"));
-        });
-  };
-  if (gtk::on_main_thread()) {
-    work();
-  } else {
-    gtk::post_to_main(std::move(work));
-  }
+Status GtkShell::emit_and_watch_change(const std::string& label, const std::string& name,
+                                       const std::string& payload_json,
+                                       std::chrono::milliseconds bound,
+                                       std::function<void(Status)> done) {
+  if (!nlohmann::json::accept(payload_json))
+    return make_error("the payload of event " + name + " is not JSON");
+  return with_window(label, [&](PageWindow& w) -> Status {
+    // Nor may the tooltip of what leaves (the camera button's) show, until
+    // the next event to this page.
+    w.hold_tooltips(true);
+    WebKitWebView* view = w.view();
+    // The page answers in its own pixels; the window's are those times the zoom.
+    gtk::AskForArea ask = [view, name, payload_json](auto answered) {
+      g_object_ref(view);
+      gtk::deliver_event_for_answer(view, name, payload_json,
+                                    [view, answered](const Result<std::string>& answer) {
+                                      const double zoom = webkit_web_view_get_zoom_level(view);
+                                      g_object_unref(view);
+                                      answered(page_area(answer, zoom));
+                                    });
+    };
+    gtk::watch_area_change(w.window(), GTK_WIDGET(view), bound, ask, [done](bool changed) {
+      done(changed ? Status{} : make_error("nothing changed on the screen"));
+    });
+    return {};
+  });
 }
 
 void GtkShell::evaluate_script(const std::string& label, const std::string& js,

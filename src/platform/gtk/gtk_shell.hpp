@@ -45,8 +45,9 @@ class GtkShell final : public Shell {
   Result<std::optional<Monitor>> primary_monitor() override;
   std::vector<WindowInfo> list_windows() override;
 
-  void watch_window_change(const std::string& label, std::chrono::milliseconds bound,
-                           std::function<void(Status)> done) override;
+  Status emit_and_watch_change(const std::string& label, const std::string& name,
+                               const std::string& payload_json, std::chrono::milliseconds bound,
+                               std::function<void(Status)> done) override;
   void evaluate_script(const std::string& label, const std::string& js,
                        std::function<void(Result<std::string>)> done) override;
 

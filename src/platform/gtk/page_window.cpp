@@ -215,6 +215,24 @@ void PageWindow::close() { gtk_widget_destroy(window_); }
 
 void PageWindow::reload() { webkit_web_view_load_uri(view_, address_.c_str()); }
 
+void PageWindow::hold_tooltips(bool held) {
+  if (!view_ || destroyed_ || held == (tooltip_hold_id_ != 0)) return;
+  if (held) {
+    // Ahead of WebKit's own handler, which it keeps from answering.
+    tooltip_hold_id_ = g_signal_connect(
+        view_, "query-tooltip",
+        G_CALLBACK(+[](GtkWidget* widget, int, int, gboolean, GtkTooltip*, gpointer) -> gboolean {
+          g_signal_stop_emission_by_name(widget, "query-tooltip");
+          return FALSE;
+        }),
+        nullptr);
+  } else {
+    g_signal_handler_disconnect(view_, tooltip_hold_id_);
+    tooltip_hold_id_ = 0;
+  }
+  gtk_widget_trigger_tooltip_query(GTK_WIDGET(view_));
+}
+
 void PageWindow::focus() {
   gtk_widget_grab_focus(GTK_WIDGET(view_));
   if (!gtk_widget_get_visible(window_)) {

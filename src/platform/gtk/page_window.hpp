@@ -61,6 +61,10 @@ class PageWindow {
   void resize_to(int width, int height);   // physical pixels
   void fullscreen_on(int monitor_number);  // GDK's monitor number
   bool visible() const;
+  // While held, the page's tooltips are not shown, and one shown is hidden:
+  // WebKit shows the tooltip of the element last under the pointer when it
+  // learns of it, which on a busy machine can be after that element is gone.
+  void hold_tooltips(bool held);
   Rect outer_rect() const;  // physical pixels
   GtkWidget* window() const { return window_; }
 
@@ -85,6 +89,7 @@ class PageWindow {
   std::unique_ptr<Backdrop> backdrop_;  // transparent windows only
   bool destroyed_ = false;
   bool focus_when_shown_ = false;
+  unsigned long tooltip_hold_id_ = 0;  // a signal handler
 };
 
 }  // namespace vellumio::platform::gtk

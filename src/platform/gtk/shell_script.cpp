@@ -89,16 +89,28 @@ constexpr const char* kShellScript = R"js(((pageDataText) => {
 
   // Called by the native side with the payload as JSON text; each handler
   // gets its own copy and one failing handler does not stop the others.
-  function deliver(name, payloadText) {
+  // With `answered`, resolves with the first of the listeners' answers that
+  // is neither null nor undefined, once all have settled (else null).
+  function deliver(name, payloadText, answered) {
+    const answers = [];
     for (const [id, entry] of [...listeners]) {
       if (entry.event !== name) continue;
       try {
         const result = entry.handler({ event: name, id, payload: parse(payloadText) });
-        if (result && typeof result.then === "function") result.then(undefined, logError);
+        if (result && typeof result.then === "function") {
+          answers.push(result.then(undefined, (error) => { logError(error); return null; }));
+        } else {
+          answers.push(result);
+        }
       } catch (error) {
         logError(error);
       }
     }
+    if (!answered) return undefined;
+    return Promise.all(answers).then((values) => {
+      const answer = values.find((value) => value !== undefined && value !== null);
+      return answer === undefined ? null : answer;
+    });
   }
 
   // Title-bar dragging for undecorated windows. Controls inside a drag

@@ -65,10 +65,10 @@ class TakeScreenshotTest : public ::testing::Test {
 };
 
 const std::vector<std::string> kWholeSequence = {
-    "watch_window_change main 1000",
     "emit main hide_for_screenshot null",
+    "watch_window_change main 3000",
     "spawn_after 100",
-    "spawn_after 1000",
+    "spawn_after 3000",
     "screen_capture capture 0 0 4 3",
     "emit main show_after_screenshot null",
 };
@@ -98,7 +98,7 @@ TEST_F(TakeScreenshotTest, HidesWaitsCapturesShowsAndStoresTheDefaultFolder) {
   EXPECT_EQ(testing::read_json(state_->settings_path)["screenshot_folder"], folder);
 }
 
-// The queued work, in order: the pause (100 ms), then the bound (1000 ms);
+// The queued work, in order: the pause (100 ms), then the bound (3000 ms);
 // the overlay's change reaches the screen between them or not at all.
 TEST_F(TakeScreenshotTest, TheCaptureWaitsForThePauseAndTheOverlaysChangeOrForTheBound) {
   struct Case {
@@ -152,7 +152,7 @@ TEST_F(TakeScreenshotTest, AFailedCaptureStillShowsTheToolbarAndLeavesTheSetting
     auto responder = dispatch();
     shell_.run_pending();
 
-    EXPECT_EQ(sequence().at(1), "emit main hide_for_screenshot null");
+    EXPECT_EQ(sequence().at(0), "emit main hide_for_screenshot null");
     EXPECT_EQ(sequence().back(), "emit main show_after_screenshot null");
     ASSERT_TRUE(responder->value()) << responder->error().value_or("");
     const json answer = json::parse(*responder->value());
@@ -184,8 +184,7 @@ TEST_F(TakeScreenshotTest, FailuresBeforeTheCaptureAnswerTheirTextAndCaptureNoth
   auto undelivered = dispatch();
   shell_.run_pending();
   EXPECT_EQ(undelivered->error(), "no window labelled main");
-  EXPECT_EQ(sequence(), (std::vector<std::string>{"watch_window_change main 1000",
-                                                  "emit main hide_for_screenshot null"}));
+  EXPECT_EQ(sequence(), (std::vector<std::string>{"emit main hide_for_screenshot null"}));
   EXPECT_FALSE(fs::exists(state_->settings_path));
 
   // The turn was handed back each time: the next screenshot runs whole.
