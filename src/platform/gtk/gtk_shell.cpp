@@ -13,6 +13,8 @@
 #include <system_error>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/facility_errors.hpp"
 #include "platform/gtk/async_runtime.hpp"
 #include "platform/gtk/control_channel.hpp"
