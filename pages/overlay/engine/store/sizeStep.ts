@@ -1,7 +1,6 @@
 // One Shift+wheel notch: which size it changes and the next value.
 
-import { wheelSizeOf } from "./figureKinds";
-import type { SizeTarget } from "./types";
+import { wheelSizeOf, type SizeTarget } from "./engineApi";
 
 export interface SizeStep {
   nextValue: number;
