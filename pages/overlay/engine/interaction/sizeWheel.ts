@@ -58,8 +58,6 @@ export function createSizeWheel(
       currentFontSize,
       minStrokeWidth: 1,
       maxStrokeWidth: state.maxStrokeWidth,
-      minFontSize: 8,
-      maxFontSize: 120,
     });
     if (!step) {
       return true;

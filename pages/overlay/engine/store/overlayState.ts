@@ -3,43 +3,30 @@
 import { TOOL_IDS } from "../../../shared/bridge/contract.gen";
 import type { SettingsKey } from "../../../shared/settings";
 import type {
-  ArrowHeadType,
+  ArrowSettings,
   EraserTrail,
   Figure,
+  FullTextStyle,
   HandleName,
   LaserTrail,
+  LineStyle,
   Ripple,
+  ShapeSettings,
 } from "./engineApi";
+
+export type { ArrowSettings, LineStyle, ShapeSettings };
 
 // The native side's tool list, in toolbar order.
 export const TOOLS = TOOL_IDS;
 export type Tool = (typeof TOOLS)[number];
-
-export type LineStyle = "solid" | "dashed" | "dotted";
 
 export interface Point {
   x: number;
   y: number;
 }
 
-export interface TextSettings {
-  fontFamily: string;
-  fontSize: number;
-  bold: boolean;
-  italic: boolean;
-  underline: boolean;
-  strikethrough: boolean;
-}
-
-export interface ArrowSettings {
-  doubleHead: boolean;
-  headType: ArrowHeadType;
-}
-
-export interface ShapeSettings {
-  hasFill: boolean;
-  fillOpacity: number;
-}
+// The text style chosen for the next text: every field of a text figure's.
+export type TextSettings = FullTextStyle;
 
 export interface RainbowSettings {
   speed: number;
@@ -138,15 +125,6 @@ export const CHOICE_SETTINGS_KEYS = Object.freeze([
 export type ChoiceSettingsKey = (typeof CHOICE_SETTINGS_KEYS)[number];
 
 export type OverlayState = DrawingState & ChoiceState;
-
-export const DEFAULT_TEXT_SETTINGS: TextSettings = {
-  fontFamily: "Excalifont",
-  fontSize: 42,
-  bold: false,
-  italic: false,
-  underline: false,
-  strikethrough: false,
-};
 
 export function emptyDrawing(rainbowColorDeg: number): DrawingState {
   return {
