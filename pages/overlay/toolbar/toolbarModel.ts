@@ -10,13 +10,7 @@ import {
 } from "../../shared/plan";
 import { isKnownTheme, readTheme, type Theme } from "../../shared/settings";
 import type { ToolId, Translator } from "../../shared/telemetry";
-import {
-  colorNameOf,
-  DEFAULT_MAX_STROKE_WIDTH,
-  WIDTH_TABLE,
-  WHITE_COLOR_NAME,
-  type Palette,
-} from "../engine";
+import { colorNameOf, DEFAULT_MAX_STROKE_WIDTH, WIDTH_TABLE, type Palette } from "../engine";
 
 export type { ToolId };
 
@@ -139,7 +133,6 @@ export function isWhiteSwatch(
 }
 
 export const paletteNameOf = (index: number) => colorNameOf(index) ?? "";
-export const isWhiteName = (index: number) => paletteNameOf(index) === WHITE_COLOR_NAME;
 
 export function maxStrokeOf(maxStrokeWidth: number | undefined): number {
   return typeof maxStrokeWidth === "number" && Number.isFinite(maxStrokeWidth)
