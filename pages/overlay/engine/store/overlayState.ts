@@ -79,13 +79,19 @@ export interface DrawingState {
   // of the list per pointer move, which on a full desk was most of what a
   // stroke left for the collector. A list of other figures is a new array.
   figuresRevision: number;
+  // The laser's fading trails (no figures: never selected, saved or undone).
   allLaserFigures: LaserTrail[];
+  // The eraser's fading trails.
   allEraserFigures: EraserTrail[];
+  // The rings a laser click leaves.
   rippleEffects: Ripple[];
+  // The open text editor's record (none when no text is being typed).
   textEditorContainer: TextEditorRecord | null;
+  // The selection: which figure, where it was grabbed and what is dragged.
   activeFigureInfo: Selection | null;
   undoStack: UndoStack;
   redoStack: UndoStack;
+  // The copied figure a paste places (a copy of its own, not a live one).
   clipboardFigure: Figure | null;
   isDrawing: boolean;
   isShiftPressed: boolean;
@@ -101,6 +107,8 @@ export interface ChoiceState {
   activeWidthIndex: number;
   customWidth: number;
   maxStrokeWidth: number;
+  // The figure tool last chosen (a tool, not a figure), saved as the
+  // default figure.
   lastActiveFigure: Tool;
   textSettings: TextSettings;
   arrowSettings: ArrowSettings;
