@@ -57,7 +57,7 @@ function sharedChunk(id: string): string | undefined {
   }
   if (
     id.includes("/node_modules/") ||
-    /\/shared\/(telemetry\.ts|bridge\/|translations\/|settings\/)/.test(id)
+    /\/shared\/(pageBridge\.ts|bridge\/|translations\/|settings\/)/.test(id)
   ) {
     return "telemetry";
   }

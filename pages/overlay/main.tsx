@@ -4,7 +4,7 @@
 import "./overlay.css";
 import { createRoot } from "react-dom/client";
 import { rootElement } from "../shared/plan";
-import { initPageErrorReporting } from "../shared/telemetry";
+import { initPageErrorReporting } from "../shared/pageBridge";
 import { startOverlayPage } from "./app/startOverlayPage";
 import { keepUnselectableContentUnselected } from "./app/textSelection";
 

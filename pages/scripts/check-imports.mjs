@@ -23,7 +23,7 @@ const LAYERS = [
   ["shared/settings/"],
   ["shared/translations/"],
   ["shared/licenses", "shared/fonts/"],
-  ["shared/telemetry"],
+  ["shared/pageBridge"],
   ["shared/plan/"],
   ["shared/plan"],
   ["overlay/engine/geometry/"],

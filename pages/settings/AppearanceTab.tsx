@@ -2,7 +2,7 @@
 import { FolderOpen } from "@phosphor-icons/react";
 import type { Dispatch, SetStateAction } from "react";
 import { humanizeKeyPart } from "../shared/plan";
-import { LANGUAGE_OPTIONS, type LanguageSetting, type TranslationKey } from "../shared/telemetry";
+import { LANGUAGE_OPTIONS, type LanguageSetting, type TranslationKey } from "../shared/pageBridge";
 import {
   APP_SCALE_STEPS,
   nearestAppScale,

@@ -3,7 +3,7 @@
 import { Trash } from "@phosphor-icons/react";
 import { useMemo, type ReactNode } from "react";
 import { DEFAULT_COLORS } from "../shared/plan";
-import type { TranslationKey } from "../shared/telemetry";
+import type { TranslationKey } from "../shared/pageBridge";
 import { fire, IconButton, Section, SectionTitle, SettingsItem, Toggle } from "./controls";
 import {
   KEY_BINDING_KEYS,

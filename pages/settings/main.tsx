@@ -2,7 +2,7 @@
 // shown by the page once it has something to show.
 import "./settings.css";
 import { rootElement } from "../shared/plan";
-import { initPageErrorReporting } from "../shared/telemetry";
+import { initPageErrorReporting } from "../shared/pageBridge";
 import { startSettingsPage } from "./startSettingsPage";
 
 initPageErrorReporting("settings");

@@ -3,7 +3,7 @@
 // layers in their stacking order.
 import { useEffect, useMemo, useState, type MouseEvent as ReactMouseEvent } from "react";
 import { markBooted, useNativeEvents } from "../../shared/plan";
-import { createTranslator, resolveLanguage } from "../../shared/telemetry";
+import { createTranslator, resolveLanguage } from "../../shared/pageBridge";
 import {
   createOverlayController,
   isManipulating,

@@ -28,7 +28,7 @@ describe("engine layering", () => {
     ["model", /^(\.\/\w+|\.\.\/geometry|\.\.\/\.\.\/\.\.\/shared\/plan\/colorPalette)$/],
     [
       "store",
-      /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/\.\.\/\.\.\/shared\/(telemetry|settings|bridge\/contract\.gen))$/,
+      /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/\.\.\/\.\.\/shared\/(pageBridge|settings|bridge\/contract\.gen))$/,
     ],
     ["render", /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/store\/scheduler|perfect-freehand)$/],
   ])("%s imports only what lies below it", (folder, allowed) => {

@@ -3,7 +3,7 @@
 // belongs to the root; the toolbar holds only view state.
 import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
 import { createPortal } from "react-dom";
-import { createTranslator, resolveLanguage } from "../../shared/telemetry";
+import { createTranslator, resolveLanguage } from "../../shared/pageBridge";
 import { toolRow } from "../../shared/plan";
 import { FIGURE_DEFAULTS, figureOptionsOf } from "../engine";
 import { BarLayout } from "./BarLayout";

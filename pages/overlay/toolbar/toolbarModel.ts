@@ -9,7 +9,7 @@ import {
   type ToolRow,
 } from "../../shared/plan";
 import { isKnownTheme, readTheme, type Theme } from "../../shared/settings";
-import type { ToolId, Translator } from "../../shared/telemetry";
+import type { ToolId, Translator } from "../../shared/pageBridge";
 import { colorNameOf, DEFAULT_MAX_STROKE_WIDTH, WIDTH_TABLE, type Palette } from "../engine";
 
 export type { ToolId };

@@ -44,13 +44,13 @@ describe("upwardImports", () => {
     ["overlay/engine/render/colors.test.ts", "overlay/engine/testing.ts", true],
     ["overlay/engine/interaction/keyboard.test.ts", "overlay/view/testDriver.ts", true],
     ["overlay/engine/store/undo.test.ts", "overlay/canvas/DrawingCanvas.tsx", true],
-    ["shared/bridge/shell.test.ts", "shared/telemetry.ts", true],
+    ["shared/bridge/shell.test.ts", "shared/pageBridge.ts", true],
     [
       "overlay/engine/interaction/pointer.test.ts",
       "overlay/engine/interaction/testDriver.ts",
       false,
     ],
-    ["shared/telemetry.test.ts", "tests/unit/fakeShell.ts", false],
+    ["shared/pageBridge.test.ts", "tests/unit/fakeShell.ts", false],
     ["overlay/layers/ToolbarSlot.test.tsx", "tests/unit/fakeShell.ts", false],
     ["tests/unit/fakeShell.ts", "overlay/app/OverlayApp.tsx", false],
   ])("%s -> %s: %s", (from, to, upward) => {
