@@ -1,6 +1,6 @@
 // The "help" tab: the tutorials link and the overlay's fixed keys.
 import { ArrowSquareOut } from "@phosphor-icons/react";
-import { humanizeKeyPart, keyCombo, TOOL_DIGIT_KEYS, toolRowOrPen } from "../shared/plan";
+import { humanizeKeyPart, keyCombo, TOOL_DIGIT_KEYS, toolRowOrPen } from "../shared/pageHelpers";
 import type { TranslationKey } from "../shared/pageBridge";
 import { fire, Section, SectionTitle, SettingsItem } from "./controls";
 import { TUTORIALS_URL } from "./links";

@@ -2,7 +2,7 @@
 // maximum stroke width and the two resets.
 import { Trash } from "@phosphor-icons/react";
 import { useMemo, type ReactNode } from "react";
-import { DEFAULT_COLORS } from "../shared/plan";
+import { DEFAULT_COLORS } from "../shared/pageHelpers";
 import type { TranslationKey } from "../shared/pageBridge";
 import { fire, IconButton, Section, SectionTitle, SettingsItem, Toggle } from "./controls";
 import {

@@ -3,7 +3,7 @@
 // can always see (and close) it.
 import { StrictMode, useEffect, type ReactNode } from "react";
 import { createRoot } from "react-dom/client";
-import { markBootFailed, markBooted } from "../shared/plan";
+import { markBootFailed, markBooted } from "../shared/pageHelpers";
 import { invoke } from "../shared/pageBridge";
 import { FailureScreen, failureDetail } from "./FailureScreen";
 import { SettingsErrorBoundary } from "./SettingsErrorBoundary";

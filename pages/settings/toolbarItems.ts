@@ -1,5 +1,5 @@
 // The toolbar items the editor lists, and how a stored item reads.
-import { TOOL_TABLE, type ToolGlyph } from "../shared/plan";
+import { TOOL_TABLE, type ToolGlyph } from "../shared/pageHelpers";
 import type { TranslationKey } from "../shared/pageBridge";
 import type { ToolbarItems } from "./pageValues";
 

@@ -2,7 +2,7 @@
 // subscribes to the native events and the window's input, and renders the
 // layers in their stacking order.
 import { useEffect, useMemo, useState, type MouseEvent as ReactMouseEvent } from "react";
-import { markBooted, useNativeEvents } from "../../shared/plan";
+import { markBooted, useNativeEvents } from "../../shared/pageHelpers";
 import { createTranslator, resolveLanguage } from "../../shared/pageBridge";
 import {
   createOverlayController,

@@ -25,7 +25,7 @@ function importsOf(folder: string): [string, string][] {
 describe("engine layering", () => {
   it.each<[string, RegExp]>([
     ["geometry", /^\.\/[\w]+$/],
-    ["model", /^(\.\/\w+|\.\.\/geometry|\.\.\/\.\.\/\.\.\/shared\/plan\/colorPalette)$/],
+    ["model", /^(\.\/\w+|\.\.\/geometry|\.\.\/\.\.\/\.\.\/shared\/pageHelpers\/colorPalette)$/],
     [
       "store",
       /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/\.\.\/\.\.\/shared\/(pageBridge|settings|bridge\/contract\.gen))$/,

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
 import { createPortal } from "react-dom";
 import { createTranslator, resolveLanguage } from "../../shared/pageBridge";
-import { toolRow } from "../../shared/plan";
+import { toolRow } from "../../shared/pageHelpers";
 import { FIGURE_DEFAULTS, figureOptionsOf } from "../engine";
 import { BarLayout } from "./BarLayout";
 import { MagneticOverlay } from "./MagneticOverlay";

@@ -7,7 +7,7 @@ import {
   type PopoverKey,
   type SubmenuToolId,
   type ToolRow,
-} from "../../shared/plan";
+} from "../../shared/pageHelpers";
 import { isKnownTheme, readTheme, type Theme } from "../../shared/settings";
 import type { ToolId, Translator } from "../../shared/pageBridge";
 import { colorNameOf, DEFAULT_MAX_STROKE_WIDTH, WIDTH_TABLE, type Palette } from "../engine";

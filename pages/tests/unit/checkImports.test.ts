@@ -34,7 +34,7 @@ describe("upwardImports", () => {
     ["overlay/layers/Whiteboard.tsx", "overlay/app/OverlayApp.tsx", true],
     ["overlay/engine/store/undo.ts", "overlay/engine/render/renderer.ts", true],
     ["overlay/toolbar/parts.tsx", "overlay/layers/icons.tsx", true],
-    ["shared/plan/boot.ts", "overlay/main.tsx", true],
+    ["shared/pageHelpers/boot.ts", "overlay/main.tsx", true],
     ["overlay/app/OverlayApp.tsx", "overlay/layers/Whiteboard.tsx", false],
     ["overlay/layers/ToolbarSlot.tsx", "overlay/toolbar/FloatingToolbar.tsx", false],
     ["overlay/engine/render/renderer.ts", "overlay/engine/model/index.ts", false],
