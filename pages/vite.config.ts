@@ -49,7 +49,7 @@ function release(): string {
 // with the bridge and the icon sets with `plan`, so the pages share exactly two
 // chunks.
 function sharedChunk(id: string): string | undefined {
-  if (id.includes("/node_modules/@phosphor-icons/") || /\/shared\/plan(\.ts|\/)/.test(id)) {
+  if (id.includes("/node_modules/@phosphor-icons/") || /\/shared\/pageHelpers(\.ts|\/)/.test(id)) {
     return "plan";
   }
   if (/\/node_modules\/(perfect-freehand|lazy-brush)\//.test(id)) {
@@ -57,7 +57,7 @@ function sharedChunk(id: string): string | undefined {
   }
   if (
     id.includes("/node_modules/") ||
-    /\/shared\/(telemetry\.ts|bridge\/|translations\/|settings\/)/.test(id)
+    /\/shared\/(pageBridge\.ts|bridge\/|translations\/|settings\/)/.test(id)
   ) {
     return "telemetry";
   }

@@ -2,14 +2,14 @@
 # The fast checks alone, for before a commit: native folder layering, native
 # format, clang-tidy over the native files changed since the last checked
 # commit (scripts/check-tidy.sh says which), the pages' lint (ESLint), import
-# graph (no circles, no import from a higher layer), format (Prettier) and
-# types, and the native unit tests of an existing build (built first when out
-# of date).
+# graph (no circles, no import from a higher layer), format (Prettier), types
+# and unused exports (Knip), and the native unit tests of an existing build
+# (built first when out of date).
 #
-#   scripts/check.sh [layers|format|tidy|lint|imports|prettier|types|pages|unit]...
+#   scripts/check.sh [layers|format|tidy|lint|imports|prettier|types|exports|pages|unit]...
 #
 # Without arguments every check runs; with names, only those (`pages` is lint,
-# imports, prettier and types). The checks run side by side, each into its own log;
+# imports, prettier, types and exports). The checks run side by side, each into its own log;
 # each one's result and time is printed as it is known, then the logs of the
 # failing ones. The last line counts them: "checks: N passed, N failed"; the
 # exit status is 1 when any failed.
@@ -60,17 +60,22 @@ run_check() {
       (cd pages && npx --no-install tsc --noEmit -p tsconfig.tests.json \
         --incremental --tsBuildInfoFile "$cache/tsc-tests.tsbuildinfo")
       ;;
+    # An export nothing imports (pages/knip.jsonc says which modules are
+    # surfaces of their own).
+    exports)
+      (cd pages && npx --no-install knip --include exports,types,nsExports,nsTypes --no-progress)
+      ;;
     unit) run_unit ;;
   esac
 }
 
-known=(layers format tidy lint imports prettier types unit)
+known=(layers format tidy lint imports prettier types exports unit)
 checks=()
 (($#)) || set -- "${known[@]}"
 for name in "$@"; do
   case $name in
-    pages) checks+=(lint imports prettier types) ;;
-    layers | format | tidy | lint | imports | prettier | types | unit) checks+=("$name") ;;
+    pages) checks+=(lint imports prettier types exports) ;;
+    layers | format | tidy | lint | imports | prettier | types | exports | unit) checks+=("$name") ;;
     *)
       echo "unknown check: $name (${known[*]} pages)" >&2
       exit 1
@@ -81,10 +86,10 @@ done
 log_dir=$(mktemp -d)
 trap 'rm -rf "$log_dir"' EXIT
 
-# ESLint, the import graph and the type check read the generated contract:
-# written once, first.
+# ESLint, the import graph, the type check and the export check read the
+# generated contract: written once, first.
 for check in "${checks[@]}"; do
-  if [[ $check == lint || $check == imports || $check == types ]]; then
+  if [[ $check == lint || $check == imports || $check == types || $check == exports ]]; then
     (cd pages && npm run --silent contract) >"$log_dir/contract.log" 2>&1 || {
       echo "the pages' contract could not be written:" >&2
       cat "$log_dir/contract.log" >&2

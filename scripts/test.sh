@@ -55,7 +55,7 @@ run_ctest() {
 # The fast checks that need no build, side by side; each counts once. The
 # unit tests run through ctest below, clang-tidy over every file after the
 # build.
-step "fast checks (native layering and format; the pages' lint, format and types)"
+step "fast checks (native layering and format; the pages' lint, format, types and unused exports)"
 check_out="$log_dir/check.log"
 scripts/check.sh layers format pages 2>&1 | tee "$check_out"
 check_counts=$(sed -nE 's/^checks: ([0-9]+) passed, ([0-9]+) failed.*/\1 \2/p' "$check_out")

@@ -4,11 +4,12 @@
 import "./TextEditor.css";
 import { useEffect, useLayoutEffect, useRef, type CSSProperties, type KeyboardEvent } from "react";
 import {
+  FIGURE_DEFAULTS,
   isRainbowIndex,
   paletteColorOf,
   RAINBOW_HUE_STEP,
   rainbowGradientColors,
-  WIDTH_TABLE,
+  widthPreset,
   type Palette,
   type TextEditorRecord,
 } from "./engine";
@@ -34,8 +35,8 @@ export function editorStyle(record: TextEditorRecord, palette: Palette): CSSProp
     top: `${y}px`,
     left: `${x}px`,
     color: paletteColorOf(palette, record.colorIndex, record.rainbowColorDeg),
-    fontSize: `${record.fontSize || (WIDTH_TABLE[record.widthIndex]?.font_size ?? 42)}px`,
-    fontFamily: record.fontFamily || "Excalifont",
+    fontSize: `${record.fontSize || widthPreset(record.widthIndex).font_size}px`,
+    fontFamily: record.fontFamily || FIGURE_DEFAULTS.text.fontFamily,
     fontWeight: record.bold ? "bold" : "normal",
     fontStyle: record.italic ? "italic" : "normal",
     textDecoration: decorationOf(record),

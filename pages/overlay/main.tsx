@@ -3,8 +3,8 @@
 // (or a card saying they cannot be read).
 import "./overlay.css";
 import { createRoot } from "react-dom/client";
-import { rootElement } from "../shared/plan";
-import { initPageErrorReporting } from "../shared/telemetry";
+import { rootElement } from "../shared/pageHelpers";
+import { initPageErrorReporting } from "../shared/pageBridge";
 import { startOverlayPage } from "./app/startOverlayPage";
 import { keepUnselectableContentUnselected } from "./app/textSelection";
 

@@ -16,8 +16,6 @@ import { BUILDS_ON, SUPPORT_EMAIL, WEBSITE_HOST, WEBSITE_ORIGIN } from "./links"
 import { Logo } from "./Logo";
 import type { TabProps } from "./tabProps";
 
-export type UpdateStatus = "idle" | "checking" | "up_to_date" | "update_available" | "unavailable";
-
 export interface UpdateCheck {
   status: string;
   currentVersion: string | null;

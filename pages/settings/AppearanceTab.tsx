@@ -1,8 +1,8 @@
 // The "appearance" tab: interface options and the application options.
 import { FolderOpen } from "@phosphor-icons/react";
 import type { Dispatch, SetStateAction } from "react";
-import { humanizeKeyPart } from "../shared/plan";
-import { LANGUAGE_OPTIONS, type LanguageSetting, type TranslationKey } from "../shared/telemetry";
+import { humanizeKeyPart } from "../shared/pageHelpers";
+import { LANGUAGE_OPTIONS, type LanguageSetting, type TranslationKey } from "../shared/pageBridge";
 import {
   APP_SCALE_STEPS,
   nearestAppScale,

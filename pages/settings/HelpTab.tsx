@@ -1,7 +1,7 @@
 // The "help" tab: the tutorials link and the overlay's fixed keys.
 import { ArrowSquareOut } from "@phosphor-icons/react";
-import { humanizeKeyPart, keyCombo, TOOL_DIGIT_KEYS, toolRowOrPen } from "../shared/plan";
-import type { TranslationKey } from "../shared/telemetry";
+import { humanizeKeyPart, keyCombo, TOOL_DIGIT_KEYS, toolRowOrPen } from "../shared/pageHelpers";
+import type { TranslationKey } from "../shared/pageBridge";
 import { fire, Section, SectionTitle, SettingsItem } from "./controls";
 import { TUTORIALS_URL } from "./links";
 import type { TabProps } from "./tabProps";

@@ -2,9 +2,9 @@
 // and the native events that switch tabs or bring changes made elsewhere.
 import { X } from "@phosphor-icons/react";
 import { useCallback, useEffect, useMemo, useState } from "react";
-import { useNativeEvents } from "../shared/plan";
+import { useNativeEvents } from "../shared/pageHelpers";
 import { storeSetting, type StoredConfiguration } from "../shared/settings";
-import { createTranslator, resolveLanguage, type TranslationKey } from "../shared/telemetry";
+import { createTranslator, resolveLanguage, type TranslationKey } from "../shared/pageBridge";
 import { AboutTab, IDLE_UPDATE_CHECK, type UpdateCheck } from "./AboutTab";
 import { AppearanceTab } from "./AppearanceTab";
 import { fire } from "./controls";

@@ -2,7 +2,7 @@
 // events are captured here and nowhere else; the combination is taken 200 ms
 // after the last key-up (or blur) and checked before it is handed on.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import { humanizeKeyPart } from "../shared/plan";
+import { humanizeKeyPart } from "../shared/pageHelpers";
 import { isAcceptableList, pressedKeyList } from "./recorderKeys";
 
 export const FINISH_DELAY_MS = 200;

@@ -2,8 +2,8 @@
 // maximum stroke width and the two resets.
 import { Trash } from "@phosphor-icons/react";
 import { useMemo, type ReactNode } from "react";
-import { DEFAULT_COLORS } from "../shared/plan";
-import type { TranslationKey } from "../shared/telemetry";
+import { DEFAULT_COLORS } from "../shared/pageHelpers";
+import type { TranslationKey } from "../shared/pageBridge";
 import { fire, IconButton, Section, SectionTitle, SettingsItem, Toggle } from "./controls";
 import {
   KEY_BINDING_KEYS,

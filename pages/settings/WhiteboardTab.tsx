@@ -1,6 +1,6 @@
 // The "whiteboard" tab: the board behind the drawings on the overlay.
-import { keyCombo } from "../shared/plan";
-import type { TranslationKey } from "../shared/telemetry";
+import { keyCombo } from "../shared/pageHelpers";
+import type { TranslationKey } from "../shared/pageBridge";
 import { Section, SectionTitle, SettingsItem } from "./controls";
 import { SETTINGS_DEFAULTS } from "../shared/settings";
 import { whiteboardBackgroundDefault, whiteboardPatternDefault } from "./pageValues";

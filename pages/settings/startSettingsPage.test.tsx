@@ -1,6 +1,6 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { electronAPI, type PageConfiguration } from "../shared/telemetry";
+import { electronAPI, type PageConfiguration } from "../shared/pageBridge";
 import { installFakeShell, type FakeShell } from "../tests/unit/fakeShell";
 import { CONFIGURATION } from "../tests/unit/settingsPage";
 import { startSettingsPage } from "./startSettingsPage";

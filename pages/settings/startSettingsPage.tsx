@@ -3,8 +3,8 @@
 // can always see (and close) it.
 import { StrictMode, useEffect, type ReactNode } from "react";
 import { createRoot } from "react-dom/client";
-import { markBootFailed, markBooted } from "../shared/plan";
-import { invoke } from "../shared/telemetry";
+import { markBootFailed, markBooted } from "../shared/pageHelpers";
+import { invoke } from "../shared/pageBridge";
 import { FailureScreen, failureDetail } from "./FailureScreen";
 import { SettingsErrorBoundary } from "./SettingsErrorBoundary";
 import { SettingsPage } from "./SettingsPage";

@@ -1,5 +1,5 @@
 // What every tab receives from the page root.
-import type { Translator } from "../shared/telemetry";
+import type { Translator } from "../shared/pageBridge";
 import type { StoredConfiguration, StoredKey, StoredValue } from "../shared/settings";
 import type { PageSettingKey, PageValues } from "./pageValues";
 import type { ShowToast } from "./useToast";

@@ -1,6 +1,6 @@
 // The toolbar items the editor lists, and how a stored item reads.
-import { TOOL_TABLE, type ToolGlyph } from "../shared/plan";
-import type { TranslationKey } from "../shared/telemetry";
+import { TOOL_TABLE, type ToolGlyph } from "../shared/pageHelpers";
+import type { TranslationKey } from "../shared/pageBridge";
 import type { ToolbarItems } from "./pageValues";
 
 export type ShortcutSection = "tools" | "colors" | "strokes";

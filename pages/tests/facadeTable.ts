@@ -3,7 +3,7 @@
 // from the generated contract; the values are samples, one per member, so a
 // method that sends a member under another name or drops one shows.
 import { COMMAND_METHODS as CONTRACT, EVENT_SUBSCRIPTIONS } from "../shared/bridge/contract.gen";
-import type { ElectronApi } from "../shared/telemetry";
+import type { ElectronApi } from "../shared/pageBridge";
 
 export type FacadeMethod = Exclude<keyof ElectronApi, "isMac" | `on${string}`>;
 

@@ -3,7 +3,7 @@
 // that kind of error. It is dismissed with Escape or its button, which hide
 // the overlay; the tray and the shortcut keep working meanwhile.
 import { useEffect, useRef } from "react";
-import type { Language } from "../../shared/telemetry";
+import type { Language } from "../../shared/pageBridge";
 import { bootFailureTexts, hintParts, loadErrorKind } from "./bootFailureTexts";
 
 export interface BootFailureCardProps {

@@ -2,7 +2,7 @@ import { act, fireEvent, render } from "@testing-library/react";
 import { Profiler } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, settle, type FakeShell } from "../../tests/unit/fakeShell";
-import "../../shared/telemetry";
+import "../../shared/pageBridge";
 import type { OverlayController } from "../engine";
 import { LayerBoundary } from "../layers/LayerBoundary";
 import type { OverlayView } from "../view/overlayView";

@@ -2,8 +2,8 @@
 // subscribes to the native events and the window's input, and renders the
 // layers in their stacking order.
 import { useEffect, useMemo, useState, type MouseEvent as ReactMouseEvent } from "react";
-import { markBooted, useNativeEvents } from "../../shared/plan";
-import { createTranslator, resolveLanguage } from "../../shared/telemetry";
+import { markBooted, useNativeEvents } from "../../shared/pageHelpers";
+import { createTranslator, resolveLanguage } from "../../shared/pageBridge";
 import {
   createOverlayController,
   isManipulating,

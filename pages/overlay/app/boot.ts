@@ -3,7 +3,7 @@
 // cannot be had, a card that says so. The card stays until a later attempt
 // succeeds: each time the settings are refreshed (the tray's reset) or the
 // overlay is shown again, the page asks once more.
-import { DEFAULT_LANGUAGE, normalizeLocale, type Language } from "../../shared/telemetry";
+import { DEFAULT_LANGUAGE, normalizeLocale, type Language } from "../../shared/pageBridge";
 import type { SettingsObject } from "../engine";
 import type { StartupMetricName } from "./startupMetrics";
 

@@ -2,7 +2,7 @@
 // The card's texts in every language, checked against the tray menu's own table.
 import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
-import { SUPPORTED_LANGUAGES } from "../../shared/telemetry";
+import { SUPPORTED_LANGUAGES } from "../../shared/pageBridge";
 import {
   BOOT_FAILURE_TEXTS,
   bootFailureTexts,

@@ -2,7 +2,7 @@
 // They live apart from the page translations: the card is shown exactly when
 // the settings (and with them the language setting) are unavailable, so it
 // follows the system language alone, as the tray menu then does.
-import { DEFAULT_LANGUAGE, type Language } from "../../shared/telemetry";
+import { DEFAULT_LANGUAGE, type Language } from "../../shared/pageBridge";
 
 // What the user can do depends on what stands at the settings path: the
 // tray's reset replaces a damaged file, but never a folder, a FIFO or a link

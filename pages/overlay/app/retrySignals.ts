@@ -1,7 +1,7 @@
 // The moments at which a page that could not read its settings tries again:
 // the settings were refreshed (the tray's reset writes them and says so), or
 // the overlay was shown again (it gains the focus or becomes visible).
-import type { SettingsPayload, Subscribe } from "../../shared/telemetry";
+import type { SettingsPayload, Subscribe } from "../../shared/pageBridge";
 
 export function watchForRetry(
   retry: () => void,

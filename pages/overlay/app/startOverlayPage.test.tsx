@@ -5,7 +5,7 @@ import { act, fireEvent, screen } from "@testing-library/react";
 import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, settle, type FakeShell } from "../../tests/unit/fakeShell";
-import "../../shared/telemetry";
+import "../../shared/pageBridge";
 import { startOverlayPage } from "./startOverlayPage";
 
 const PATH = "/home/ana/.config/br.korvane.vellumio/settings.json";

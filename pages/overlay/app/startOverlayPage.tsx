@@ -2,7 +2,7 @@
 // the application, or the card that says the settings cannot be read.
 import { StrictMode } from "react";
 import type { Root } from "react-dom/client";
-import { pageDataText } from "../../shared/telemetry";
+import { pageDataText } from "../../shared/pageBridge";
 import { OverlayRoot, OverlayShell } from "../OverlayRoot";
 import { BootFailureCard } from "./BootFailureCard";
 import { bootOverlay } from "./boot";

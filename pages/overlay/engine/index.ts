@@ -15,20 +15,17 @@ export {
   CHOICE_SETTINGS_KEYS,
   selectedFigure,
   TOOLS,
-  type ArrowSettings,
   type ChoiceSettingsKey,
   type ChoiceState,
   type DrawingState,
-  type LineStyle,
   type OverlayState,
   type RainbowSettings,
-  type ShapeSettings,
   type TextEditorRecord,
   type TextSettings,
   type Tool,
 } from "./store/overlayState";
 export type { EngineView, EngineViewKey, UpdateNotice, ViewPort } from "./store/viewPort";
-export type { SettingsObject } from "./store/settingsRules";
+export { DEFAULT_MAX_STROKE_WIDTH, type SettingsObject } from "./store/settingsRules";
 export type { KeyEventLike } from "./interaction/keyboard";
 export { createOverlayController, type OverlayController } from "./interaction/controller";
 export { isManipulating } from "./interaction/pointer";

@@ -25,10 +25,10 @@ function importsOf(folder: string): [string, string][] {
 describe("engine layering", () => {
   it.each<[string, RegExp]>([
     ["geometry", /^\.\/[\w]+$/],
-    ["model", /^(\.\/\w+|\.\.\/geometry|\.\.\/\.\.\/\.\.\/shared\/plan\/colorPalette)$/],
+    ["model", /^(\.\/\w+|\.\.\/geometry|\.\.\/\.\.\/\.\.\/shared\/pageHelpers\/colorPalette)$/],
     [
       "store",
-      /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/\.\.\/\.\.\/shared\/(telemetry|settings|bridge\/contract\.gen))$/,
+      /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/\.\.\/\.\.\/shared\/(pageBridge|settings|bridge\/contract\.gen))$/,
     ],
     ["render", /^(\.\/\w+|\.\.\/geometry|\.\.\/model|\.\.\/store\/scheduler|perfect-freehand)$/],
   ])("%s imports only what lies below it", (folder, allowed) => {

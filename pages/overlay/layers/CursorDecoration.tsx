@@ -10,7 +10,7 @@ import {
   type Palette,
 } from "../engine";
 import { useOverlayState, useSetting } from "../view/useOverlayState";
-import { toolRow } from "../../shared/plan";
+import { toolRow } from "../../shared/pageHelpers";
 import { Icons } from "./icons";
 
 export interface CursorPaint {

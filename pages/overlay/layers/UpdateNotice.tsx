@@ -1,5 +1,5 @@
 // The card that tells of a newer version and offers its download page.
-import type { Translator } from "../../shared/telemetry";
+import type { Translator } from "../../shared/pageBridge";
 import type { UpdateNotice as Notice } from "../engine";
 
 export interface UpdateNoticeProps {

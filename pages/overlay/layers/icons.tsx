@@ -84,5 +84,3 @@ export const Icons = {
   chevronDown: CaretDown,
   chevronUp: CaretUp,
 } satisfies Record<string, Icon>;
-
-export type IconName = keyof typeof Icons;

@@ -6,6 +6,7 @@ import { startViewOf, type ViewState } from "../view/viewSettings";
 import { FloatingToolbar } from "./FloatingToolbar";
 import type { Point } from "./placement";
 import type { ToolbarIconSet } from "./toolbarIcons";
+import { TOOL_TABLE, wheelRingOffsets } from "./toolbarModel";
 import type { ToolbarActions, ToolbarSource, ToolbarValues } from "./toolbarTypes";
 
 // The toolbar is handed its glyphs by the page above it; here each one is a
@@ -720,8 +721,11 @@ describe("panel and wheel", () => {
     const p = props({ orientation: "wheel", position: { x: 300, y: 300 } });
     render(<Toolbar {...p} />);
     const ring = toolbar().querySelectorAll<HTMLElement>(".toolbar__wheel-tool");
-    expect(ring).toHaveLength(10);
-    expect(ring[1]!.style.getPropertyValue("--dx")).toBe("65.8px");
+    // Every tool, evenly around the ring (toolbarModel.test.ts pins the offsets).
+    expect(ring).toHaveLength(TOOL_TABLE.length);
+    expect(ring[1]!.style.getPropertyValue("--dx")).toBe(
+      `${wheelRingOffsets(TOOL_TABLE.length)[1]!.x}px`,
+    );
     fireEvent.click(screen.getByTitle("Collapse"));
     const expand = screen.getByTitle("Expand");
     fireEvent.mouseDown(expand, { button: 0, clientX: 310, clientY: 310 });

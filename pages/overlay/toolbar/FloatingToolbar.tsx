@@ -3,8 +3,9 @@
 // belongs to the root; the toolbar holds only view state.
 import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
 import { createPortal } from "react-dom";
-import { createTranslator, resolveLanguage } from "../../shared/telemetry";
-import { toolRow } from "../../shared/plan";
+import { createTranslator, resolveLanguage } from "../../shared/pageBridge";
+import { toolRow } from "../../shared/pageHelpers";
+import { FIGURE_DEFAULTS, figureOptionsOf } from "../engine";
 import { BarLayout } from "./BarLayout";
 import { MagneticOverlay } from "./MagneticOverlay";
 import { PanelLayout } from "./PanelLayout";
@@ -40,7 +41,8 @@ import { useToolbarPlacement } from "./useToolbarPlacement";
 import { WheelLayout } from "./WheelLayout";
 import "./toolbar.css";
 
-export const DEFAULT_FONTS = ["Excalifont", "Arial", "Times New Roman", "Courier New", "Georgia"];
+const DEFAULT_FONT = FIGURE_DEFAULTS.text.fontFamily;
+const DEFAULT_FONTS = [DEFAULT_FONT, "Arial", "Times New Roman", "Courier New", "Georgia"];
 
 // The popover and the button it belongs to for a selected figure's kind: the
 // figure's tool's, read from the tool table.
@@ -49,6 +51,13 @@ function submenuOfFigure(type: string): [PopoverKey, AnchorKey] | null {
   return row === undefined || row.submenuKey === null ? null : [row.submenuKey, row.id];
 }
 
+// Another selected figure copies its options into the toolbar's values
+// through their handlers, the arrow, shape and line-style ones included, and
+// opens its popover; once per figure, not per drag step. The store follows
+// the selection's colour, width and text style on every step itself
+// (engine/interaction/selectionFollow.ts), but never those three options, so
+// that dragging a figure does not change what the next one is drawn with.
+// Both read the figure through `figureOptionsOf`.
 function useFollowSelection(actions: ToolbarActions, submenus: SubmenuController) {
   const seen = useRef<string | null>(null);
   const figure: FigureLike | null = useActiveFigure();
@@ -64,32 +73,18 @@ function useFollowSelection(actions: ToolbarActions, submenus: SubmenuController
     if (key === null || key === previous || figure === null) {
       return;
     }
-    if (figure.arrowSettings !== undefined) {
-      actions.handleChangeArrowSettings({
-        doubleHead: false,
-        headType: "arrow",
-        ...figure.arrowSettings,
-      });
+    const options = figureOptionsOf(figure);
+    if (options.arrowSettings !== undefined) {
+      actions.handleChangeArrowSettings(options.arrowSettings);
     }
-    if (figure.shapeSettings !== undefined) {
-      actions.handleChangeShapeSettings({
-        hasFill: false,
-        fillOpacity: 50,
-        ...figure.shapeSettings,
-      });
+    if (options.shapeSettings !== undefined) {
+      actions.handleChangeShapeSettings(options.shapeSettings);
     }
-    if (figure.lineStyle !== undefined) {
-      actions.handleChangeLineStyle(figure.lineStyle);
+    if (options.lineStyle !== undefined) {
+      actions.handleChangeLineStyle(options.lineStyle);
     }
-    if (figure.fontFamily !== undefined) {
-      actions.handleChangeTextSettings({
-        fontFamily: figure.fontFamily,
-        fontSize: figure.fontSize ?? 42,
-        bold: figure.bold ?? false,
-        italic: figure.italic ?? false,
-        underline: figure.underline ?? false,
-        strikethrough: figure.strikethrough ?? false,
-      });
+    if (figure.fontFamily !== undefined && options.textStyle !== undefined) {
+      actions.handleChangeTextSettings(options.textStyle);
     }
     const kind = submenuOfFigure(figure.type);
     if (kind === null) {
@@ -125,7 +120,7 @@ function useFontList(textOpen: boolean): string[] {
           ? answer.filter((f): f is string => typeof f === "string")
           : [];
         if (mounted.current && families.length > 0) {
-          setFonts(["Excalifont", ...families]);
+          setFonts([DEFAULT_FONT, ...families]);
         }
       },
       (error: unknown) => {

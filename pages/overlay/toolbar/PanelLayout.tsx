@@ -1,6 +1,6 @@
 // The card layout: a header with the grip and the action buttons, then the
 // tools, colours and strokes in titled sections, and a collapse button.
-import { formatAccelerator } from "../../shared/plan";
+import { formatAccelerator } from "../../shared/pageHelpers";
 import {
   useActiveColorIndex,
   useActiveTool,

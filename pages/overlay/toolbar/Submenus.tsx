@@ -20,6 +20,7 @@ import {
   useToolbarActions,
   useToolbarIcons,
 } from "./toolbarSource";
+import { ARROW_HEAD_TYPES, FIGURE_DEFAULTS, FONT_SIZE_BOUNDS, type ArrowHeadType } from "../engine";
 import { useToolbarView } from "./toolbarView";
 import { StrokeRange } from "./parts";
 import { placePopover, sameStyle, type PopoverStyle } from "./submenuPlacement";
@@ -30,8 +31,8 @@ import { POPOVER_KEYS, usePresence } from "./useSubmenus";
 
 const stop = (event: MouseEvent) => event.stopPropagation();
 const clamp = (v: number, low: number, high: number) => Math.min(high, Math.max(low, v));
-export const MIN_FONT_SIZE = 8;
-export const MAX_FONT_SIZE = 120;
+const MIN_FONT_SIZE = FONT_SIZE_BOUNDS.min;
+const MAX_FONT_SIZE = FONT_SIZE_BOUNDS.max;
 const MAX_LISTED_FONTS = 100;
 
 // A popover edit picks its tool, unless a figure of that kind is selected:
@@ -220,7 +221,7 @@ function TextPopover({ style }: { style: PopoverStyle | undefined }) {
   const listed = fonts
     .filter((family) => family.toLowerCase().includes(needle))
     .slice(0, MAX_LISTED_FONTS);
-  const family = settings.fontFamily || "Excalifont";
+  const family = settings.fontFamily || FIGURE_DEFAULTS.text.fontFamily;
   return (
     <Popover name="text" style={style}>
       <div className="toolbar__font-combobox">
@@ -266,7 +267,10 @@ function TextPopover({ style }: { style: PopoverStyle | undefined }) {
           </ul>
         )}
       </div>
-      <FontSizeBox value={settings.fontSize || 42} onCommit={(fontSize) => change({ fontSize })} />
+      <FontSizeBox
+        value={settings.fontSize || FIGURE_DEFAULTS.text.fontSize}
+        onCommit={(fontSize) => change({ fontSize })}
+      />
       <Separator />
       <ToggleButton
         on={settings.bold}
@@ -300,7 +304,8 @@ function TextPopover({ style }: { style: PopoverStyle | undefined }) {
   );
 }
 
-const HEAD_ICONS: Record<string, ReactNode> = {
+// A head type without its icon or title does not compile.
+const HEAD_ICONS: Record<ArrowHeadType, ReactNode> = {
   arrow: <path d="M2 7 L12 7 L8 3 M12 7 L8 11" />,
   triangle: (
     <>
@@ -327,7 +332,7 @@ const HEAD_TITLES = {
   triangle: "arrow.headTriangle",
   circle: "arrow.headCircle",
   diamond: "arrow.headDiamond",
-} as const;
+} as const satisfies Record<ArrowHeadType, string>;
 
 function HeadSvg({ width, children }: { width: number; children: ReactNode }) {
   return (
@@ -380,7 +385,7 @@ function ArrowPopover({ style }: { style: PopoverStyle | undefined }) {
       </div>
       <Separator />
       <div className="toolbar__submenu-group">
-        {(["arrow", "triangle", "circle", "diamond"] as const).map((head) => (
+        {ARROW_HEAD_TYPES.map((head) => (
           <ToggleButton
             key={head}
             on={settings.headType === head}

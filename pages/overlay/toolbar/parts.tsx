@@ -1,7 +1,7 @@
 // Pieces the layouts share: tool icons, colour swatches with their hidden
 // colour input, the stroke range input and the action buttons.
 import { useRef, type CSSProperties, type ReactNode } from "react";
-import { toolRowOrPen } from "../../shared/plan";
+import { toolRowOrPen } from "../../shared/pageHelpers";
 import {
   useCustomColors,
   usePalette,

@@ -1,10 +1,6 @@
 // The toolbar's own glyphs, drawn in the current text colour unless said.
 import { useId, type ComponentType } from "react";
 
-// The select pointer, line, arrow and laser are shared with the settings
-// page's toolbar-item editor.
-export { ArrowToolIcon, LaserIcon, LineIcon, SelectPointerIcon } from "../../shared/plan";
-
 export type IconWeight = "thin" | "light" | "regular" | "bold" | "fill" | "duotone";
 export type IconComponent = ComponentType<{ size?: number | string; weight?: IconWeight }>;
 

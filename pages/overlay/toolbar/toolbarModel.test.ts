@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { createTranslator } from "../../shared/telemetry";
+import { createTranslator } from "../../shared/pageBridge";
 import {
   colorTitle,
   customBackgroundVars,

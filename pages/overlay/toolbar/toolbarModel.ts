@@ -7,10 +7,10 @@ import {
   type PopoverKey,
   type SubmenuToolId,
   type ToolRow,
-} from "../../shared/plan";
+} from "../../shared/pageHelpers";
 import { isKnownTheme, readTheme, type Theme } from "../../shared/settings";
-import type { ToolId, Translator } from "../../shared/telemetry";
-import { colorNameOf, WIDTH_TABLE, WHITE_COLOR_NAME, type Palette } from "../engine";
+import type { ToolId, Translator } from "../../shared/pageBridge";
+import { colorNameOf, DEFAULT_MAX_STROKE_WIDTH, WIDTH_TABLE, type Palette } from "../engine";
 
 export type { ToolId };
 
@@ -133,9 +133,6 @@ export function isWhiteSwatch(
 }
 
 export const paletteNameOf = (index: number) => colorNameOf(index) ?? "";
-export const isWhiteName = (index: number) => paletteNameOf(index) === WHITE_COLOR_NAME;
-
-export const DEFAULT_MAX_STROKE_WIDTH = 72;
 
 export function maxStrokeOf(maxStrokeWidth: number | undefined): number {
   return typeof maxStrokeWidth === "number" && Number.isFinite(maxStrokeWidth)

@@ -2,6 +2,7 @@
 // from the source FloatingToolbar is given, and re-renders when one of them
 // changes, not when the rest of the page does.
 import { createContext, useContext, useSyncExternalStore } from "react";
+import { FIGURE_DEFAULTS } from "../engine";
 import type { ViewState } from "../view/viewSettings";
 import type { ToolbarIconSet } from "./toolbarIcons";
 import type {
@@ -46,13 +47,13 @@ export const useCustomColors = () => useSetting("custom_colors");
 export const usePalette = () => useSetting("palette");
 export const useActiveFigure = (): FigureLike | null => useToolbarValue((v) => v.activeFigure);
 export const useTextSettings = () => useToolbarValue((v) => v.textSettings);
-export const useLineStyle = () => useToolbarValue((v) => v.lineStyle ?? "solid");
+export const useLineStyle = () => useToolbarValue((v) => v.lineStyle ?? FIGURE_DEFAULTS.lineStyle);
 export const useRainbowSettings = () => useToolbarValue((v) => v.rainbowSettings);
 
-const NO_ARROW: ArrowSettings = { doubleHead: false, headType: "arrow" };
-const NO_SHAPE: ShapeSettings = { hasFill: false, fillOpacity: 50 };
-export const useArrowSettings = () => useToolbarValue((v) => v.arrowSettings ?? NO_ARROW);
-export const useShapeSettings = () => useToolbarValue((v) => v.shapeSettings ?? NO_SHAPE);
+export const useArrowSettings = (): ArrowSettings =>
+  useToolbarValue((v) => v.arrowSettings ?? FIGURE_DEFAULTS.arrow);
+export const useShapeSettings = (): ShapeSettings =>
+  useToolbarValue((v) => v.shapeSettings ?? FIGURE_DEFAULTS.shape);
 
 export function useHistory() {
   return {

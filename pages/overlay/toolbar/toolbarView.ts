@@ -3,7 +3,7 @@
 // page's values each part reads with the hooks of toolbarSource.ts). Kept
 // apart from FloatingToolbar, which draws the layouts that read it.
 import { createContext, useContext, type MouseEvent, type RefObject } from "react";
-import type { Translator } from "../../shared/telemetry";
+import type { Translator } from "../../shared/pageBridge";
 import type { Orientation, ToolbarItems, ToolId, TooltipContext } from "./toolbarModel";
 import type { SubmenuController } from "./useSubmenus";
 

@@ -20,7 +20,7 @@ import {
 } from "./settings.gen";
 
 export * from "./settings.gen";
-export { PAGE_DEFAULT_KEYS, SETTING_SETTERS, SETTINGS_KEYS } from "../bridge/contract.gen";
+export { SETTING_SETTERS, SETTINGS_KEYS } from "../bridge/contract.gen";
 export type { PageDefaultKey, SettingsKey, StoredKey } from "../bridge/contract.gen";
 
 type Key = keyof Settings;

@@ -42,17 +42,18 @@ const UNTRANSLATED_IN_AR = [
   "settings.disabled",
 ];
 
-const COVERAGE: [Language, number, string[]][] = [
-  ["en", 165, []],
-  ["pt", 165, []],
-  ["es", 148, UNTRANSLATED_IN_SIX],
-  ["fr", 148, UNTRANSLATED_IN_SIX],
-  ["de", 148, UNTRANSLATED_IN_SIX],
-  ["zh", 148, UNTRANSLATED_IN_SIX],
-  ["ja", 148, UNTRANSLATED_IN_SIX],
-  ["ko", 148, UNTRANSLATED_IN_SIX],
-  ["ru", 145, UNTRANSLATED_IN_RU],
-  ["ar", 137, UNTRANSLATED_IN_AR],
+// The keys each language leaves out; it holds every other English key.
+const COVERAGE: [Language, string[]][] = [
+  ["en", []],
+  ["pt", []],
+  ["es", UNTRANSLATED_IN_SIX],
+  ["fr", UNTRANSLATED_IN_SIX],
+  ["de", UNTRANSLATED_IN_SIX],
+  ["zh", UNTRANSLATED_IN_SIX],
+  ["ja", UNTRANSLATED_IN_SIX],
+  ["ko", UNTRANSLATED_IN_SIX],
+  ["ru", UNTRANSLATED_IN_RU],
+  ["ar", UNTRANSLATED_IN_AR],
 ];
 
 // Texts given verbatim; they must match byte for byte. The English rows are the
@@ -152,9 +153,10 @@ function entries(language: Language): [string, string][] {
 }
 
 describe("translation tables", () => {
-  it.each(COVERAGE)("%s holds exactly its documented %i keys", (language, count, untranslated) => {
+  it.each(COVERAGE)("%s holds exactly its documented keys", (language, untranslated) => {
+    // Each key left out is one English has, so none is left out unnoticed.
+    expect(untranslated.filter((key) => !englishKeys.includes(key))).toEqual([]);
     const expected = englishKeys.filter((key) => !untranslated.includes(key));
-    expect(expected).toHaveLength(count);
     expect(Object.keys(TRANSLATIONS[language]).sort()).toEqual(expected.sort());
   });
 

@@ -112,14 +112,16 @@ describe("dragging", () => {
   });
 
   it("without the magnetic border the toolbar stays where it is dropped", async () => {
-    const { page } = await open({ tool_bar_x: 300, tool_bar_y: 300, magnetic_border: false });
+    const from = { x: 300, y: 300 };
+    const { page } = await open({ tool_bar_x: from.x, tool_bar_y: from.y, magnetic_border: false });
     const grip = await rectOf(page, "#toolbar .toolbar__brand");
+    const by = { x: -105, y: 100 };
     await page.mouse.move(grip.x + 5, grip.y + 5);
     await page.mouse.down();
-    await page.mouse.move(grip.x - 100, grip.y + 105, { steps: 4 });
+    await page.mouse.move(grip.x + 5 + by.x, grip.y + 5 + by.y, { steps: 4 });
     await page.mouse.up();
     const box = await rectOf(page, "#toolbar");
-    expect([Math.round(box.x), Math.round(box.y)]).toEqual([195, 400]);
+    expect([Math.round(box.x), Math.round(box.y)]).toEqual([from.x + by.x, from.y + by.y]);
     expect(await page.locator("#toolbar.orient-horizontal").count()).toBe(1);
     await page.close();
   });

@@ -2,7 +2,7 @@
 // The names, texts and order that the pages and the stored files see, written
 // out once by hand: the generated contract must keep producing exactly these.
 import { describe, expect, expectTypeOf, it } from "vitest";
-import { COMMAND_NAMES, EVENT_NAMES } from "../../shared/telemetry";
+import { COMMAND_NAMES, EVENT_NAMES } from "../../shared/pageBridge";
 import { SUPPORTED_LANGUAGES } from "../../shared/translations";
 import { TOOLS } from "../../overlay/engine";
 import {

@@ -1,6 +1,6 @@
 // An in-memory window.__VELLUMIO__ for jsdom tests: records every command,
 // answers from a table, and lets a test hold registrations open and emit.
-import type { EventHandler, ShellBridge, UnlistenFn } from "../../shared/telemetry";
+import type { EventHandler, ShellBridge, UnlistenFn } from "../../shared/pageBridge";
 
 export interface RecordedCall {
   cmd: string;

@@ -7,4 +7,4 @@ export * from "./figureShape";
 export * from "./handles";
 export * from "./hitTest";
 export * from "./transform";
-export * from "./sizeStep";
+export { wheelSizeOf } from "./figureKinds";

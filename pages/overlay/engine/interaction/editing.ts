@@ -1,5 +1,5 @@
 // Text commit and re-edit, the clipboard, deletion and nudging.
-import { centerFigureAt, PASTE_INTERVAL_MS, type Figure } from "../store/engineApi";
+import { centerFigureAt, PASTE_INTERVAL_MS, textStyleOf, type Figure } from "../store/engineApi";
 import type { OverlayModel } from "../store/overlayStore";
 import { selectedFigure } from "../store/overlayState";
 import { colorPairOf } from "../store/settingsRules";
@@ -89,12 +89,7 @@ export function createEditingHandlers(model: OverlayModel) {
         rainbowSpeed: figure.rainbowSpeed || 1,
         text: figure.text ?? "",
         scale: figure.scale ?? 1,
-        fontFamily: figure.fontFamily ?? "Excalifont",
-        fontSize: figure.fontSize ?? 42,
-        bold: figure.bold ?? false,
-        italic: figure.italic ?? false,
-        underline: figure.underline ?? false,
-        strikethrough: figure.strikethrough ?? false,
+        ...textStyleOf(figure),
       },
       activeFigureInfo: null,
       allFigures: state.allFigures.filter((f) => f !== figure),

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Figure } from "../store/engineApi";
-import { TOOL_DIGIT_KEYS } from "../../../shared/plan/digitKeys";
+import { TOOL_DIGIT_KEYS } from "../../../shared/pageHelpers/digitKeys";
 import { SETTINGS_DEFAULTS, TOOL_IDS } from "../../../shared/settings";
 import { matchesBinding } from "./bindings";
 import type { KeyPress } from "./keyPress";

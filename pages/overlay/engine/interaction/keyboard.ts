@@ -2,7 +2,7 @@
 // the page bindings read from the settings.
 import type { OverlayModel, RootOperations } from "../store/overlayStore";
 import { selectedFigure } from "../store/overlayState";
-import { toolOfDigit } from "../../../shared/plan/digitKeys";
+import { toolOfDigit } from "../../../shared/pageHelpers/digitKeys";
 import { APP_SCALE_STEPS, readSetting, type StoredSettings } from "../../../shared/settings";
 import { matchesBinding } from "./bindings";
 import type { createChoiceHandlers } from "./choices";

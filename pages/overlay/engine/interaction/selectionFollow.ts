@@ -1,6 +1,11 @@
-// Setting a selection makes the active choices follow the selected figure.
-import type { Figure } from "../store/engineApi";
-import type { OverlayState, Selection, TextSettings } from "../store/overlayState";
+// Setting a selection makes the active choices follow the selected figure:
+// its colour, width and text style, on every selection step (a drag and a
+// resize too). Its arrow, shape and line-style options do not follow here:
+// the toolbar copies those through its handlers when another figure is
+// selected, as it opens that figure's popover (FloatingToolbar.tsx), and
+// both read the figure through `figureOptionsOf`.
+import { figureOptionsOf, type Figure } from "../store/engineApi";
+import type { OverlayState, Selection } from "../store/overlayState";
 import { clampStrokeWidth, penWidthOf } from "../store/settingsRules";
 
 export function selectPatch(
@@ -20,18 +25,11 @@ function choicesOf(state: OverlayState, figure: Figure): Partial<OverlayState> {
     activeColorIndex: figure.colorIndex,
     activeWidthIndex: figure.widthIndex,
   };
+  const text = figureOptionsOf(figure).textStyle;
   if (figure.type === "text") {
-    const text: TextSettings = {
-      fontFamily: figure.fontFamily ?? "Excalifont",
-      fontSize: figure.fontSize ?? 42,
-      bold: figure.bold ?? false,
-      italic: figure.italic ?? false,
-      underline: figure.underline ?? false,
-      strikethrough: figure.strikethrough ?? false,
-    };
     // Kept when equal, so a drag step does not re-render the toolbar.
     const current = state.textSettings as unknown as Record<string, unknown>;
-    if (Object.entries(text).some(([key, value]) => current[key] !== value)) {
+    if (text !== undefined && Object.entries(text).some(([key, value]) => current[key] !== value)) {
       patch.textSettings = text;
     }
   } else {

@@ -1,6 +1,6 @@
 // Shift + wheel: one notch makes the stroke width or the font size one unit
 // larger or smaller, and a badge by the cursor shows the new size for a moment.
-import { computeSizeStep, resolveSizeTarget, wheelStepDirection } from "../store/engineApi";
+import { computeSizeStep, resolveSizeTarget, wheelStepDirection } from "../store/sizeStep";
 import type { OverlayModel } from "../store/overlayStore";
 import { selectedFigure } from "../store/overlayState";
 import type { createChoiceHandlers } from "./choices";
@@ -58,8 +58,6 @@ export function createSizeWheel(
       currentFontSize,
       minStrokeWidth: 1,
       maxStrokeWidth: state.maxStrokeWidth,
-      minFontSize: 8,
-      maxFontSize: 120,
     });
     if (!step) {
       return true;

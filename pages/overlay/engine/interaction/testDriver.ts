@@ -3,7 +3,7 @@
 // bridge and pointer and key helpers. It needs no DOM; the clock is Date.now,
 // so a test with fake timers moves it with the timers, and frames come every
 // millisecond of that clock, so ageing is exact to the millisecond.
-import type { FrameScheduler } from "../store/engineApi";
+import { FIGURE_DEFAULTS, type FrameScheduler } from "../store/engineApi";
 import type { OverlayBridge, OverlayEnvironment } from "../store/environment";
 import { createMemoryViewPort } from "../store/memoryViewPort";
 import type { OverlayState } from "../store/overlayState";
@@ -116,7 +116,10 @@ export function createDriver(
       newId: () => nextId++,
       log: (line) => logs.push(line),
       logError: (line, error) => logs.push(`${line} ${String(error)}`),
-      measureText: (text, _index, options) => [text.length * 10, options.fontSize ?? 42],
+      measureText: (text, _index, options) => [
+        text.length * 10,
+        options.fontSize ?? FIGURE_DEFAULTS.text.fontSize,
+      ],
       frames: millisecondFrames(),
       ...env,
     },

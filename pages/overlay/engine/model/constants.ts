@@ -62,8 +62,5 @@ export const MIN_FIGURE_SIZE = 5;
 export const PASTE_INTERVAL_MS = 300;
 export const DOUBLE_ESCAPE_MS = 300;
 
-export const DEFAULT_FONT_FAMILY = "Excalifont";
 // Text lines are drawn this many font sizes apart.
 export const TEXT_LINE_HEIGHT = 1.25;
-export const DEFAULT_ARROW_SETTINGS = Object.freeze({ doubleHead: false, headType: "arrow" });
-export const DEFAULT_SHAPE_SETTINGS = Object.freeze({ hasFill: false, fillOpacity: 50 });

@@ -8,7 +8,9 @@ export type Point = Vec2;
 export { FIGURE_TYPES, SHAPE_TYPES, type FigureType, type ShapeType } from "../geometry";
 
 export type LineStyle = "solid" | "dashed" | "dotted";
-export type ArrowHeadType = "arrow" | "triangle" | "circle" | "diamond";
+// In the order the arrow popover shows them.
+export const ARROW_HEAD_TYPES = Object.freeze(["arrow", "triangle", "circle", "diamond"] as const);
+export type ArrowHeadType = (typeof ARROW_HEAD_TYPES)[number];
 
 export interface ArrowSettings {
   doubleHead: boolean;

@@ -2,6 +2,7 @@
 // revisions, trail ageing and text measuring.
 export * from "./figure";
 export * from "./constants";
+export * from "./figureDefaults";
 export * from "./palette";
 export * from "./ids";
 export * from "./revision";

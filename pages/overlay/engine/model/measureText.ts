@@ -1,5 +1,6 @@
 // Measuring a text figure with the font the renderer draws it in.
-import { DEFAULT_FONT_FAMILY, widthPreset } from "./constants";
+import { widthPreset } from "./constants";
+import { FIGURE_DEFAULTS } from "./figureDefaults";
 import type { TextStyle } from "./figure";
 
 // Tall and deep glyphs, so every line is as high as its tallest possible line.
@@ -14,10 +15,10 @@ export type MeasureContext = Pick<CanvasRenderingContext2D, "font" | "measureTex
 // ignores (it would keep the previous figure's font).
 export function fontFamilyOf(family: unknown): string {
   if (typeof family !== "string") {
-    return DEFAULT_FONT_FAMILY;
+    return FIGURE_DEFAULTS.text.fontFamily;
   }
   const clean = family.replace(/["\\\n\r]/g, "").trim();
-  return clean === "" ? DEFAULT_FONT_FAMILY : clean;
+  return clean === "" ? FIGURE_DEFAULTS.text.fontFamily : clean;
 }
 
 export function fontSizeOf(fontSize: unknown, widthIndex: number): number {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { WIDTH_TABLE, widthPreset } from "./constants";
 import type { EraserTrail, LaserTrail } from "./figure";
+import { FIGURE_DEFAULTS, figureOptionsOf, type FigureOptionsSource } from "./figureDefaults";
 import { createIdAllocator } from "./ids";
 import { fontOf, measureTextFigure, TEXT_PROBE, type MeasureContext } from "./measureText";
 import { createTrailAger } from "./trailAging";
@@ -114,5 +115,30 @@ describe("measureTextFigure", () => {
     ["Excalifont for an empty family", { fontFamily: " " }, '20px "Excalifont"'],
   ])("uses %s", (_, options, font) => {
     expect(fontOf(options, 0)).toBe(font);
+  });
+});
+
+describe("figureOptionsOf", () => {
+  const text = FIGURE_DEFAULTS.text;
+  it.each<[string, FigureOptionsSource, ReturnType<typeof figureOptionsOf>]>([
+    ["a pen carries no options", { type: "pen" }, {}],
+    [
+      "an arrow's missing head fields are the defaults",
+      { type: "arrow", arrowSettings: { doubleHead: true }, lineStyle: "dashed" },
+      { arrowSettings: { doubleHead: true, headType: "arrow" }, lineStyle: "dashed" },
+    ],
+    [
+      "a shape's missing fill fields are the defaults",
+      { type: "rectangle", shapeSettings: { fillOpacity: 20 } },
+      { shapeSettings: { hasFill: false, fillOpacity: 20 } },
+    ],
+    ["a text without a style has the default style", { type: "text" }, { textStyle: text }],
+    [
+      "a text keeps its own fields",
+      { type: "text", fontFamily: "Ubuntu", bold: true },
+      { textStyle: { ...text, fontFamily: "Ubuntu", bold: true } },
+    ],
+  ])("%s", (_, figure, expected) => {
+    expect(figureOptionsOf(figure)).toEqual(expected);
   });
 });

@@ -1,11 +1,11 @@
-// The palette (kept in shared/plan) and how a record finds its entry.
+// The palette (kept in shared/pageHelpers) and how a record finds its entry.
 import {
   colorNameOf,
   RAINBOW_COLOR_NAME,
   WHITE_COLOR_NAME,
   type Palette,
   type PaletteEntry,
-} from "../../../shared/plan/colorPalette";
+} from "../../../shared/pageHelpers/colorPalette";
 
 export {
   colorNameOf,
@@ -20,7 +20,7 @@ export {
   withCustomColors,
   type Palette,
   type PaletteEntry,
-} from "../../../shared/plan/colorPalette";
+} from "../../../shared/pageHelpers/colorPalette";
 
 export function paletteEntryOf(palette: Palette, colorIndex: number): PaletteEntry | undefined {
   return palette[colorIndex];

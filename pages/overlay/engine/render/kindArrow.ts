@@ -1,6 +1,6 @@
 // Arrows: a shaft and one or two heads, drawn in one colour; never shadowed.
 import { endpoints } from "../geometry";
-import { DEFAULT_ARROW_SETTINGS, type ArrowFigure } from "../model";
+import { FIGURE_DEFAULTS, type ArrowFigure } from "../model";
 import {
   colorAlong,
   copyEnds,
@@ -20,7 +20,7 @@ export const arrowRender: FigureRender<ArrowFigure> = {
     if (ends === null) {
       return { kind: "none" };
     }
-    const settings = { ...DEFAULT_ARROW_SETTINGS, ...figure.arrowSettings };
+    const settings = { ...FIGURE_DEFAULTS.arrow, ...figure.arrowSettings };
     const parts = arrowParts(
       ends[0],
       ends[1],

@@ -1,6 +1,6 @@
 // What the engine needs from the world, passed in so a test can run it with a
 // fake bridge, a fixed clock and no canvas.
-import type { ElectronApi } from "../../../shared/telemetry";
+import type { ElectronApi } from "../../../shared/pageBridge";
 import type { FrameScheduler } from "./scheduler";
 
 export type OverlayBridge = Pick<

@@ -3,43 +3,30 @@
 import { TOOL_IDS } from "../../../shared/bridge/contract.gen";
 import type { SettingsKey } from "../../../shared/settings";
 import type {
-  ArrowHeadType,
+  ArrowSettings,
   EraserTrail,
   Figure,
+  FullTextStyle,
   HandleName,
   LaserTrail,
+  LineStyle,
   Ripple,
+  ShapeSettings,
 } from "./engineApi";
+
+export type { ArrowSettings, LineStyle, ShapeSettings };
 
 // The native side's tool list, in toolbar order.
 export const TOOLS = TOOL_IDS;
 export type Tool = (typeof TOOLS)[number];
-
-export type LineStyle = "solid" | "dashed" | "dotted";
 
 export interface Point {
   x: number;
   y: number;
 }
 
-export interface TextSettings {
-  fontFamily: string;
-  fontSize: number;
-  bold: boolean;
-  italic: boolean;
-  underline: boolean;
-  strikethrough: boolean;
-}
-
-export interface ArrowSettings {
-  doubleHead: boolean;
-  headType: ArrowHeadType;
-}
-
-export interface ShapeSettings {
-  hasFill: boolean;
-  fillOpacity: number;
-}
+// The text style chosen for the next text: every field of a text figure's.
+export type TextSettings = FullTextStyle;
 
 export interface RainbowSettings {
   speed: number;
@@ -92,13 +79,19 @@ export interface DrawingState {
   // of the list per pointer move, which on a full desk was most of what a
   // stroke left for the collector. A list of other figures is a new array.
   figuresRevision: number;
+  // The laser's fading trails (no figures: never selected, saved or undone).
   allLaserFigures: LaserTrail[];
+  // The eraser's fading trails.
   allEraserFigures: EraserTrail[];
+  // The rings a laser click leaves.
   rippleEffects: Ripple[];
+  // The open text editor's record (none when no text is being typed).
   textEditorContainer: TextEditorRecord | null;
+  // The selection: which figure, where it was grabbed and what is dragged.
   activeFigureInfo: Selection | null;
   undoStack: UndoStack;
   redoStack: UndoStack;
+  // The copied figure a paste places (a copy of its own, not a live one).
   clipboardFigure: Figure | null;
   isDrawing: boolean;
   isShiftPressed: boolean;
@@ -114,6 +107,8 @@ export interface ChoiceState {
   activeWidthIndex: number;
   customWidth: number;
   maxStrokeWidth: number;
+  // The figure tool last chosen (a tool, not a figure), saved as the
+  // default figure.
   lastActiveFigure: Tool;
   textSettings: TextSettings;
   arrowSettings: ArrowSettings;
@@ -138,15 +133,6 @@ export const CHOICE_SETTINGS_KEYS = Object.freeze([
 export type ChoiceSettingsKey = (typeof CHOICE_SETTINGS_KEYS)[number];
 
 export type OverlayState = DrawingState & ChoiceState;
-
-export const DEFAULT_TEXT_SETTINGS: TextSettings = {
-  fontFamily: "Excalifont",
-  fontSize: 42,
-  bold: false,
-  italic: false,
-  underline: false,
-  strikethrough: false,
-};
 
 export function emptyDrawing(rainbowColorDeg: number): DrawingState {
   return {

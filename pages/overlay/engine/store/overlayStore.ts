@@ -3,13 +3,8 @@
 // that native events, keys and the toolbar call. No React here.
 import { createStore, type Store } from "./createStore";
 import type { OverlayEnvironment } from "./environment";
-import {
-  DEFAULT_TEXT_SETTINGS,
-  EMPTY_UNDO_STACK,
-  emptyDrawing,
-  type OverlayState,
-  type Point,
-} from "./overlayState";
+import { FIGURE_DEFAULTS } from "./engineApi";
+import { EMPTY_UNDO_STACK, emptyDrawing, type OverlayState, type Point } from "./overlayState";
 import { createSettingsSaver, FLUSH_WAIT_MS, type SettingsSaver } from "./settingsSave";
 import {
   nextOrientation,
@@ -27,10 +22,10 @@ export function initialOverlayState(
   return {
     ...emptyDrawing(rainbowColorDeg),
     ...startChoicesOf(settings),
-    textSettings: { ...DEFAULT_TEXT_SETTINGS },
-    arrowSettings: { doubleHead: false, headType: "arrow" },
-    shapeSettings: { hasFill: false, fillOpacity: 50 },
-    lineStyle: "solid",
+    textSettings: { ...FIGURE_DEFAULTS.text },
+    arrowSettings: { ...FIGURE_DEFAULTS.arrow },
+    shapeSettings: { ...FIGURE_DEFAULTS.shape },
+    lineStyle: FIGURE_DEFAULTS.lineStyle,
     rainbowSettings: { speed: 1 },
   };
 }

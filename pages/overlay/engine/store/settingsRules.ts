@@ -14,7 +14,7 @@ import {
 
 export type SettingsObject = StoredSettings;
 
-export { APP_SCALE_STEPS, nearestAppScale } from "../../../shared/settings";
+export { nearestAppScale } from "../../../shared/settings";
 export const DEFAULT_MAX_STROKE_WIDTH = SETTINGS_RULES.max_stroke_width.otherwise;
 export const ORIENTATIONS = TOOLBAR_ORIENTATIONS;
 

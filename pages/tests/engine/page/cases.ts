@@ -47,7 +47,7 @@ import {
   type P,
 } from "./reference";
 
-export type { Case, Sample } from "./fixtures";
+export type { Case } from "./fixtures";
 
 // --- the cases -------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 import { renderHook } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, settle, type FakeShell } from "../../tests/unit/fakeShell";
-import "../telemetry";
+import "../pageBridge";
 import { useNativeEvents, type NativeEventHandlers } from "./useNativeEvents";
 
 let shell: FakeShell;

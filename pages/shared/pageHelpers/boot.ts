@@ -1,6 +1,6 @@
 // Boot markers on <body>: the end-to-end tests and the benchmarks wait for
 // them instead of guessing when a page has rendered.
-import type { PageName } from "../telemetry";
+import type { PageName } from "../pageBridge";
 
 export function markBooted(page: PageName): void {
   document.body.dataset.booted = page;

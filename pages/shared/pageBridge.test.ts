@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, settle, type FakeShell } from "../tests/unit/fakeShell";
 import { COMMAND_METHODS, SUBSCRIPTIONS, type FacadeMethod } from "../tests/facadeTable";
-import { electronAPI, EVENT_NAMES, listenToEvent } from "./telemetry";
+import { electronAPI, EVENT_NAMES, listenToEvent } from "./pageBridge";
 
 let shell: FakeShell;
 beforeEach(() => {

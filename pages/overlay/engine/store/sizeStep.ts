@@ -1,7 +1,7 @@
 // One Shift+wheel notch: which size it changes and the next value.
 
-import { wheelSizeOf } from "./figureKinds";
-import type { SizeTarget } from "./types";
+import { FIGURE_DEFAULTS, FONT_SIZE_BOUNDS, wheelSizeOf, type SizeTarget } from "./engineApi";
+import { DEFAULT_MAX_STROKE_WIDTH } from "./settingsRules";
 
 export interface SizeStep {
   nextValue: number;
@@ -37,11 +37,11 @@ export function resolveSizeTarget(input: {
   return wheelSizeOf(input.activeTool) ?? null;
 }
 
-const FONT_SIZE_MIN = 8;
-const FONT_SIZE_MAX = 120;
-const FONT_SIZE_FALLBACK = 42;
+const FONT_SIZE_MIN = FONT_SIZE_BOUNDS.min;
+const FONT_SIZE_MAX = FONT_SIZE_BOUNDS.max;
+const FONT_SIZE_FALLBACK = FIGURE_DEFAULTS.text.fontSize;
 const STROKE_MIN = 1;
-const STROKE_MAX = 72;
+const STROKE_MAX = DEFAULT_MAX_STROKE_WIDTH;
 const STROKE_FALLBACK = 12;
 
 function finiteOr(value: unknown, fallback: number): number {

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { electronAPI } from "../telemetry";
+import { electronAPI } from "../pageBridge";
 import { detectMac, formatAccelerator, humanizeKeyPart, keyCombo } from "./accelerators";
 
 describe("formatAccelerator", () => {

@@ -1,6 +1,6 @@
 // The root components' subscription to the native events.
 import { useEffect, useLayoutEffect, useRef } from "react";
-import type { ElectronApi, SubscriptionName, Unsubscribe } from "../telemetry";
+import type { ElectronApi, SubscriptionName, Unsubscribe } from "../pageBridge";
 
 type CallbackOf<K extends SubscriptionName> = Parameters<ElectronApi[K]>[0];
 
