@@ -1,6 +1,6 @@
 // The card that says changes are not being saved: the settings file was made
 // too large by hand, so the native side refuses to write it.
-import type { Translator } from "../../shared/telemetry";
+import type { Translator } from "../../shared/pageBridge";
 
 export interface SaveRefusedNoticeProps {
   error: string;
