@@ -55,6 +55,7 @@ GtkShell::GtkShell(ShellOptions options, WebKitWebContext* context,
     : options_(std::move(options)),
       context_(context),
       single_instance_(std::move(single_instance)),
+      kept_process_(context, options_.origin),
       system_info_(make_system_info(options_.app_id)),
       tray_(make_tray(options_.app_id, options_.app_name)),
       shortcuts_(make_global_shortcuts()),
@@ -90,12 +91,16 @@ Status GtkShell::with_window(const std::string& label,
 Status GtkShell::create_window(const WindowAttributes& spec) {
   return call_on_main<void>([&]() -> Status {
     if (windows_.count(spec.label)) return make_error(errors::window_exists_already(spec.label));
-    // Pages share one web process, except those of windows the window
-    // manager may destroy: a page destroyed inside a process that lives on
-    // leaves memory behind there every time; its own process gives it all
-    // back when it ends with the page.
+    // Pages of windows that stay share one web process. Those of windows
+    // the window manager may destroy (the settings window) run in another
+    // one, kept between them: a settings page can then neither take the
+    // overlay's drawings down with it, nor start a process at each opening
+    // (WebKit ends the program when a process it has just started dies
+    // before reporting its id).
     WebKitWebView* related = nullptr;
-    if (spec.close_action != WindowAttributes::CloseAction::Destroy) {
+    if (spec.close_action == WindowAttributes::CloseAction::Destroy) {
+      related = kept_process_.holder();
+    } else {
       for (const auto& [label, window] : windows_) {
         if (window->close_action() == WindowAttributes::CloseAction::Destroy) continue;
         related = window->view();
@@ -230,9 +235,20 @@ std::vector<WindowInfo> GtkShell::list_windows() {
 void GtkShell::on_page_lost(const std::string& label) {
   auto losses = page_losses_.try_emplace(label, kPageLossesBeforeGivingUp, kPageLossWindow).first;
   if (losses->second.reached(std::chrono::steady_clock::now())) {
-    write_stderr_line("the web process of window \"" + label + "\" ended " +
-                      std::to_string(kPageLossesBeforeGivingUp) +
-                      " times within a minute; the program ends");
+    const std::string ended = "the web process of window \"" + label + "\" ended " +
+                              std::to_string(kPageLossesBeforeGivingUp) +
+                              " times within a minute; ";
+    PageWindow* window = find(label);
+    // A window that comes and goes is given up, not the program with the
+    // other windows' pages.
+    if (window && window->lost_page() == WindowAttributes::LostPage::CloseIfHidden) {
+      write_stderr_line(ended, "the window is closed");
+      gtk::post_to_main([this, label] {
+        if (PageWindow* lost = find(label)) lost->close();
+      });
+      return;
+    }
+    write_stderr_line(ended, "the program ends");
     request_exit(1);
     return;
   }
@@ -339,6 +355,8 @@ void GtkShell::run_setup() {
     return;
   }
   setup_done_ = true;
+  // Started now, with the overlay's, rather than at the first opening.
+  kept_process_.start();
   std::vector<StartRequest> early;
   early.swap(early_starts_);
   for (auto& request : early) on_later_start(std::move(request));

@@ -1,0 +1,78 @@
+// A web process started once and kept for the pages of windows that come and
+// go; see the header.
+#include "platform/gtk/kept_web_process.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <utility>
+
+#include "platform/gtk/main_thread.hpp"
+#include "support/stderr_line.hpp"
+
+namespace vellumio::platform::gtk {
+namespace {
+
+// A process that ended younger than this never came up (a crash at start);
+// an older one ran, and was ended from outside or crashed later.
+constexpr auto kCameUp = std::chrono::seconds(2);
+constexpr std::size_t kEarlyLossesBeforeWaiting = 3;
+constexpr auto kEarlyLossWindow = std::chrono::minutes(1);
+
+}  // namespace
+
+KeptWebProcess::KeptWebProcess(WebKitWebContext* context, std::string origin)
+    : context_(context),
+      origin_(std::move(origin)),
+      early_losses_(kEarlyLossesBeforeWaiting, kEarlyLossWindow) {}
+
+KeptWebProcess::~KeptWebProcess() {
+  if (!view_) return;
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_object_unref(view_);
+}
+
+void KeptWebProcess::start() {
+  if (running_) return;
+  if (!view_) {
+    view_ = WEBKIT_WEB_VIEW(
+        g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, nullptr)));
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_terminated), this);
+  }
+  running_ = true;
+  started_ = std::chrono::steady_clock::now();
+  // An empty document of the application's own origin: the pages that join
+  // this process are of that origin, so WebKit has no reason to give them
+  // another one.
+  webkit_web_view_load_html(view_, "", (origin_ + "/").c_str());
+}
+
+WebKitWebView* KeptWebProcess::holder() {
+  start();
+  return view_;
+}
+
+void KeptWebProcess::on_terminated(WebKitWebView*, int reason, void* self_pointer) {
+  auto* self = static_cast<KeptWebProcess*>(self_pointer);
+  self->running_ = false;
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  const auto age = std::chrono::steady_clock::now() - self->started_;
+  // Not from inside WebKit's signal: loading starts a process of the view
+  // that emits it.
+  post_to_main([self, age] { self->restart_after_loss(age); });
+}
+
+void KeptWebProcess::restart_after_loss(std::chrono::steady_clock::duration age) {
+  if (running_) return;
+  if (age < kCameUp && early_losses_.reached(std::chrono::steady_clock::now())) {
+    write_stderr_line(
+        "the kept web process ended right after its start " +
+        std::to_string(kEarlyLossesBeforeWaiting) +
+        " times within a minute; it is started again when a window needs it");
+    return;
+  }
+  // Started again at once, before a window is opened: the opening then
+  // finds it running.
+  start();
+}
+
+}  // namespace vellumio::platform::gtk

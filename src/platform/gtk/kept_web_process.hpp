@@ -1,0 +1,46 @@
+// A web process started once and kept for the pages of windows that come and
+// go (the settings window): a view without a window holds it between them, so
+// that opening such a window starts no process. WebKit ends the whole program
+// when a process it has just started dies before reporting its id; with the
+// process kept, that instant comes at the program's start and after a loss,
+// never at an opening. Main thread only.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "support/repeat_limit.hpp"
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace vellumio::platform::gtk {
+
+class KeptWebProcess {
+ public:
+  KeptWebProcess(WebKitWebContext* context, std::string origin);
+  ~KeptWebProcess();
+  KeptWebProcess(const KeptWebProcess&) = delete;
+  KeptWebProcess& operator=(const KeptWebProcess&) = delete;
+
+  // Starts the process unless it runs or is starting.
+  void start();
+  // The view whose web process a new page is to share (the `related-view`
+  // of its web view); the process is started first when it is not running.
+  WebKitWebView* holder();
+
+ private:
+  static void on_terminated(WebKitWebView*, int reason, void* self);
+  void restart_after_loss(std::chrono::steady_clock::duration age);
+
+  WebKitWebContext* context_;
+  std::string origin_;
+  WebKitWebView* view_ = nullptr;
+  bool running_ = false;
+  std::chrono::steady_clock::time_point started_;
+  // Ends of processes that never came up: started again at once, they
+  // would only burn the machine.
+  RepeatLimit early_losses_;
+};
+
+}  // namespace vellumio::platform::gtk
