@@ -120,6 +120,8 @@ for (const way of WAYS) {
     // The overlay's process, and the one kept for the settings window where
     // the program keeps one.
     const idle = (await webProcesses(app.child.pid)).length;
+    const atStart = await memory(app.child.pid);
+    console.log(`\nat start, before any opening: ${atStart.processes} web processes, RSS ${mib(atStart.rss)} MiB, PSS ${mib(atStart.pss)} MiB`);
     await openSettings(app, true);
     await way.close(app);
     await way.settled?.(app, idle);

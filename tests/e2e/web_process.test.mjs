@@ -145,23 +145,33 @@ test('a web process that ends three times within a minute ends the program with 
 // overlay's and kept: closing the settings window by the window manager does
 // not end it, and opening the window again starts none (WebKit ends the
 // program when a process it has just started dies before reporting its id).
+// Each page destroyed there leaves memory behind, so after ten the unused
+// process is replaced; the overlay's is never touched.
 test('the settings window opens and closes in the web process kept for it, beside the overlay\'s', async () => {
   const home = await makeHome();
   const app = new App(home);
   try {
     await app.connect();
     await app.waitForBoot('main', 'app');
-    const running = await waitFor('the overlay\'s web process and the kept one', async () => {
+    let running = await waitFor('the overlay\'s web process and the kept one', async () => {
       const list = await webProcesses(app.child.pid);
       return list.length === 2 ? list.sort() : null;
     });
-    for (let round = 1; round <= 3; round++) {
+    const overlay = await overlayOf(running);
+    for (let round = 1; round <= 11; round++) {
       assert.deepEqual(await app.invoke('main', 'open_settings'), { ok: true, value: null });
       await app.waitForBoot('settings', 'settings');
       assert.deepEqual((await webProcesses(app.child.pid)).sort(), running, `round ${round}: opened`);
 
       await app.value({ op: 'close_request', label: 'settings' });
       await waitFor(`round ${round}: the settings window to be closed`, async () => (await app.window('settings')) === undefined);
+      if (round === 10) {
+        const kept = running.filter((pid) => pid !== overlay);
+        running = await waitFor('the kept web process to be replaced after ten pages', async () => {
+          const list = await webProcesses(app.child.pid);
+          return list.length === 2 && list.includes(overlay) && !list.includes(kept[0]) ? list.sort() : null;
+        });
+      }
       assert.deepEqual((await webProcesses(app.child.pid)).sort(), running, `round ${round}: closed`);
       assert.deepEqual(await app.invoke('main', 'get_app_version'), { ok: true, value: '1.1.101' });
     }
@@ -227,6 +237,15 @@ async function ageOf(pid) {
   return uptime - started;
 }
 
+// The overlay's web process among `pids` once its page runs: the one with
+// the most memory (the other holds an empty page or none).
+async function overlayOf(pids) {
+  const sizes = await Promise.all(
+    pids.map(async (pid) => Number(/^VmRSS:\s+(\d+)/m.exec(await readFile(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0)),
+  );
+  return pids[sizes.indexOf(Math.max(...sizes))];
+}
+
 // Nothing that happens to the settings window's web process may end the
 // program or cost the overlay its drawings: the overlay's process is never
 // touched here, and its stroke must be there at the end, in the page's data
@@ -244,9 +263,7 @@ describe("the settings window's web process, killed again and again", () => {
     app = booted.app;
     overlayProcess = await waitFor('the overlay page to run in its web process', async () => {
       const list = await webProcesses(app.child.pid);
-      if (list.length === 0) return null;
-      const ages = await Promise.all(list.map(ageOf));
-      return list[ages.indexOf(Math.max(...ages))];
+      return list.length > 0 ? overlayOf(list) : null;
     });
     await waitFor('the overlay to show', async () => (await app.window('main'))?.visible === true);
     const blank = await strokePixels(shots, 'blank');

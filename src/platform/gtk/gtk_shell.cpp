@@ -107,9 +107,23 @@ Status GtkShell::create_window(const WindowAttributes& spec) {
         break;
       }
     }
+    const bool kept = spec.close_action == WindowAttributes::CloseAction::Destroy;
     PageWindowHooks hooks{
         [this](PageCall call) { dispatch_page_call(std::move(call)); },
-        [this](const std::string& label) { windows_.erase(label); },
+        [this, kept](const std::string& label) {
+          // The erase frees this function with its window: copies first.
+          GtkShell* shell = this;
+          const bool was_kept = kept;
+          shell->windows_.erase(label);
+          if (!was_kept) return;
+          // Later: the destroyed view lets go of its page when it is freed.
+          gtk::post_to_main([shell] {
+            bool in_use = false;
+            for (const auto& [other, window] : shell->windows_)
+              in_use = in_use || window->close_action() == WindowAttributes::CloseAction::Destroy;
+            shell->kept_process_.page_destroyed(in_use);
+          });
+        },
         [this](const Rect& area) { return screen_capture_->capture(area); },
         [this](const std::string& label) { on_page_lost(label); },
     };

@@ -17,6 +17,10 @@ namespace {
 constexpr auto kCameUp = std::chrono::seconds(2);
 constexpr std::size_t kEarlyLossesBeforeWaiting = 3;
 constexpr auto kEarlyLossWindow = std::chrono::minutes(1);
+// Pages destroyed in one process before it is replaced: a bound of about
+// 26 MiB left behind, and one process start per ten closes of the settings
+// window by the window manager instead of one per opening.
+constexpr int kPagesBeforeRenewal = 10;
 
 }  // namespace
 
@@ -40,6 +44,7 @@ void KeptWebProcess::start() {
   }
   running_ = true;
   started_ = std::chrono::steady_clock::now();
+  destroyed_pages_ = 0;
   // An empty document of the application's own origin: the pages that join
   // this process are of that origin, so WebKit has no reason to give them
   // another one.
@@ -49,6 +54,14 @@ void KeptWebProcess::start() {
 WebKitWebView* KeptWebProcess::holder() {
   start();
   return view_;
+}
+
+void KeptWebProcess::page_destroyed(bool in_use) {
+  if (!running_ || ++destroyed_pages_ < kPagesBeforeRenewal || in_use) return;
+  // Ended on request: the signal's handler leaves the starting to us.
+  webkit_web_view_terminate_web_process(view_);
+  running_ = false;
+  start();
 }
 
 void KeptWebProcess::on_terminated(WebKitWebView*, int reason, void* self_pointer) {
@@ -64,10 +77,9 @@ void KeptWebProcess::on_terminated(WebKitWebView*, int reason, void* self_pointe
 void KeptWebProcess::restart_after_loss(std::chrono::steady_clock::duration age) {
   if (running_) return;
   if (age < kCameUp && early_losses_.reached(std::chrono::steady_clock::now())) {
-    write_stderr_line(
-        "the kept web process ended right after its start " +
-        std::to_string(kEarlyLossesBeforeWaiting) +
-        " times within a minute; it is started again when a window needs it");
+    write_stderr_line("the kept web process ended right after its start " +
+                      std::to_string(kEarlyLossesBeforeWaiting) +
+                      " times within a minute; it is started again when a window needs it");
     return;
   }
   // Started again at once, before a window is opened: the opening then

@@ -28,6 +28,11 @@ class KeptWebProcess {
   // The view whose web process a new page is to share (the `related-view`
   // of its web view); the process is started first when it is not running.
   WebKitWebView* holder();
+  // A page of the process has been destroyed; `in_use`: another page still
+  // runs there. Every page destroyed leaves memory behind in the process
+  // (2.6 MiB each, measured): after some of them, an unused process is
+  // replaced by a new one.
+  void page_destroyed(bool in_use);
 
  private:
   static void on_terminated(WebKitWebView*, int reason, void* self);
@@ -38,6 +43,7 @@ class KeptWebProcess {
   WebKitWebView* view_ = nullptr;
   bool running_ = false;
   std::chrono::steady_clock::time_point started_;
+  int destroyed_pages_ = 0;  // since the process started
   // Ends of processes that never came up: started again at once, they
   // would only burn the machine.
   RepeatLimit early_losses_;
