@@ -298,7 +298,7 @@ describe("the settings window's web process, killed again and again", () => {
   }
 
   test('three ends within a minute, shown and hidden, close the settings window and end nothing else', async () => {
-    const before = count(app.stderr, 'window "settings"');
+    let firstKill;
     for (const [round, shown] of [[1, true], [2, false], [3, true]]) {
       await openSettings();
       await app.waitForBoot('settings', 'settings');
@@ -311,16 +311,18 @@ describe("the settings window's web process, killed again and again", () => {
       const killed = await settingsProcesses();
       assert.ok(killed.length > 0, `round ${round}: no settings process beside the overlay's ${overlayProcess}`);
       for (const pid of killed) process.kill(pid, 'SIGKILL');
+      firstKill ??= Date.now();
       await waitFor(`round ${round}: the settings window to be brought back or closed`, async () => {
         if (app.exitInfo) throw new Error(`the program ended: ${JSON.stringify(app.exitInfo)}\n${app.stderr}`);
         const window = await app.window('settings');
         if (window === undefined) return true;
-        return shown && round < 3 && (await app.eval('settings', BOOTED_AGAIN)) === 'settings';
+        const reloaded = shown && (await app.eval('settings', BOOTED_AGAIN)) === 'settings';
+        if (reloaded && round === 3) throw new Error(`loaded again, not closed, ${Date.now() - firstKill} ms after the first end`);
+        return reloaded;
       });
       await overlayKeptItsDrawing(`round ${round}`);
     }
     assert.match(app.stderr, /the web process of window "settings" ended 3 times within a minute; the window is closed/);
-    assert.ok(count(app.stderr, 'window "settings"') > before);
 
     // It opens again, and works.
     await openSettings();

@@ -2,8 +2,8 @@
 // go (the settings window): a view without a window holds it between them, so
 // that opening such a window starts no process. WebKit ends the whole program
 // when a process it has just started dies before reporting its id; with the
-// process kept, that instant comes at the program's start and after a loss,
-// never at an opening. Main thread only.
+// process kept, that instant comes at the program's start, after a loss and
+// after every tenth page closed there, not at an opening. Main thread only.
 #pragma once
 
 #include <chrono>
