@@ -328,6 +328,13 @@ void GtkShell::evaluate_script(const std::string& label, const std::string& js,
 // ---- page calls and later starts ----
 
 void GtkShell::dispatch_page_call(PageCall call) {
+  // The first call comes from the overlay's page once it runs: the kept
+  // process starts then, before any opening of the settings window, and
+  // after the overlay's page has had the machine to itself.
+  if (!kept_process_started_) {
+    kept_process_started_ = true;
+    kept_process_.start();
+  }
   auto responder = call.responder;
   if (!options_.on_page_call) {
     responder->reject("command " + call.name + " not found");
@@ -369,8 +376,6 @@ void GtkShell::run_setup() {
     return;
   }
   setup_done_ = true;
-  // Started now, with the overlay's, rather than at the first opening.
-  kept_process_.start();
   std::vector<StartRequest> early;
   early.swap(early_starts_);
   for (auto& request : early) on_later_start(std::move(request));

@@ -97,6 +97,7 @@ class GtkShell final : public Shell {
   std::map<std::string, RepeatLimit> page_losses_;              // main thread only
   // The web process of the windows the window manager may destroy.
   KeptWebProcess kept_process_;  // main thread only
+  bool kept_process_started_ = false;
   bool setup_done_ = false;
   std::vector<StartRequest> early_starts_;
   bool running_ = false;

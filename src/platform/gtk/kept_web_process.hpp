@@ -36,14 +36,18 @@ class KeptWebProcess {
 
  private:
   static void on_terminated(WebKitWebView*, int reason, void* self);
-  void restart_after_loss(std::chrono::steady_clock::duration age);
+  static void on_load_changed(WebKitWebView*, int event, void* self);
+  static int start_later(void* self);
+  void restart_after_loss(bool came_up);
 
   WebKitWebContext* context_;
   std::string origin_;
   WebKitWebView* view_ = nullptr;
   bool running_ = false;
-  std::chrono::steady_clock::time_point started_;
-  int destroyed_pages_ = 0;  // since the process started
+  // The process has shown its empty document: it runs, and WebKit knows it.
+  bool came_up_ = false;
+  unsigned start_timer_ = 0;  // a later start after early losses; 0: none
+  int destroyed_pages_ = 0;   // since the process started
   // Ends of processes that never came up: started again at once, they
   // would only burn the machine.
   RepeatLimit early_losses_;
