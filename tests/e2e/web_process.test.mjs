@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { App, bootedApp, makeHome, run, waitFor, xdotool, xScreenshot } from './harness.mjs';
+import { App, bootedApp, makeHome, run, waitFor, xdotool, xScreenshot, xWindows } from './harness.mjs';
 
 // The running WebKit web processes started by the program `pid` (its
 // descendants, however deep the sandbox nests them).
@@ -304,6 +304,10 @@ describe("the settings window's web process, killed again and again", () => {
       await app.waitForBoot('settings', 'settings');
       await waitFor(`round ${round}: the settings window to show`, async () => (await app.window('settings'))?.visible === true);
       if (!shown) {
+        // On the screen first: a show still on its way (without a
+        // compositor it waits for a picture of the screen) is not what is
+        // tried here.
+        await waitFor(`round ${round}: the settings window on the screen`, async () => (await xWindows('^Vellumio Settings$')).length > 0);
         assert.deepEqual(await app.invoke('settings', 'settings_close_window'), { ok: true, value: null });
         await waitFor(`round ${round}: the settings window to hide`, async () => (await app.window('settings'))?.visible === false);
       }
@@ -340,10 +344,11 @@ describe("the settings window's web process, killed again and again", () => {
       await waitFor(`round ${round}: no settings window`, async () => (await app.window('settings')) === undefined);
       // WebKit itself ends the program when a web process it has just
       // started dies before telling its id; what is tried here is the death
-      // of the process an opening finds, at the opening.
-      await waitFor(`round ${round}: no settings process younger than a second`, async () => {
+      // of the process an opening finds, at the opening. After a loss the
+      // program starts that process again by itself.
+      await waitFor(`round ${round}: a settings process running for a second`, async () => {
         const ages = await Promise.all((await settingsProcesses()).map(ageOf));
-        return ages.every((age) => age >= 1);
+        return ages.length > 0 && ages.every((age) => age >= 1);
       });
       await openSettings();
       const killed = await waitFor(
