@@ -3,9 +3,9 @@
 // closed, CYCLES times (default 200), in each of two ways: by the page's own
 // close button (the window is hidden and kept) and by the window manager (the
 // window and its page are destroyed; the next opening builds them anew).
-// Prints the figures every 25 openings and the growth per opening; asserts
-// nothing. Run through bench/page_memory/run.sh; WAYS=own or WAYS=wm runs one
-// way only.
+// Prints the figures every 25 openings, the growth per opening and the time
+// from an opening to the window shown; asserts nothing. Run through
+// bench/page_memory/run.sh; WAYS=own or WAYS=wm runs one way only.
 import { readdir, readFile } from 'node:fs/promises';
 import { App, makeHome, waitFor } from '../../tests/e2e/harness.mjs';
 
@@ -66,13 +66,23 @@ function mib(kib) {
   return (kib / 1024).toFixed(1);
 }
 
+// Milliseconds from each opening's request to the settings window shown.
+let openings = [];
+
 async function openSettings(app, fresh) {
+  const asked = performance.now();
   await app.invoke('main', 'open_settings');
   if (fresh) {
     await waitFor('the settings page to boot', async () =>
       (await app.eval('settings', 'return document.body?.dataset.booted ?? null').catch(() => null)) === 'settings');
   }
   await waitFor('the settings window to show', async () => (await app.window('settings'))?.visible === true);
+  openings.push(performance.now() - asked);
+}
+
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
 const WAYS = [
@@ -93,8 +103,8 @@ const WAYS = [
     fresh: true,
     // A page with a web process of its own takes it along when it goes; the
     // process needs a moment to end.
-    settled: async (app) =>
-      waitFor('the web processes to settle', async () => (await webProcesses(app.child.pid)).length === 1, { timeoutMs: 5000 }).catch(
+    settled: async (app, idle) =>
+      waitFor('the web processes to settle', async () => (await webProcesses(app.child.pid)).length <= idle, { timeoutMs: 5000 }).catch(
         () => {},
       ),
   },
@@ -107,9 +117,15 @@ for (const way of WAYS) {
   const app = await new App(home).connect();
   try {
     await app.waitForBoot('main', 'app');
+    // The overlay's process, and the one kept for the settings window where
+    // the program keeps one.
+    const idle = (await webProcesses(app.child.pid)).length;
+    const atStart = await memory(app.child.pid);
+    console.log(`\nat start, before any opening: ${atStart.processes} web processes, RSS ${mib(atStart.rss)} MiB, PSS ${mib(atStart.pss)} MiB`);
     await openSettings(app, true);
     await way.close(app);
-    await way.settled?.(app);
+    await way.settled?.(app, idle);
+    openings = [];
     const start = await memory(app.child.pid);
     console.log(`\n${way.name}, ${CYCLES} openings`);
     console.log('openings  processes  RSS MiB  PSS MiB');
@@ -119,12 +135,13 @@ for (const way of WAYS) {
       await openSettings(app, way.fresh);
       await way.close(app);
       if (i % STEP === 0 || i === CYCLES) {
-        await way.settled?.(app);
+        await way.settled?.(app, idle);
         last = await memory(app.child.pid);
         console.log(`${String(i).padStart(8)}  ${String(last.processes).padStart(9)}  ${mib(last.rss).padStart(7)}  ${mib(last.pss).padStart(7)}`);
       }
     }
     console.log(`growth per opening: RSS ${((last.rss - start.rss) / CYCLES).toFixed(0)} KiB, PSS ${((last.pss - start.pss) / CYCLES).toFixed(0)} KiB`);
+    console.log(`opening to shown: median ${quantile(openings, 0.5).toFixed(0)} ms, 90th percentile ${quantile(openings, 0.9).toFixed(0)} ms`);
   } finally {
     await app.stop();
     await home.dispose();

@@ -72,9 +72,11 @@ struct WindowAttributes {
   std::function<void()> on_close_requested;
   // What becomes of the window when its page's web process ends (a crash,
   // the out-of-memory killer). Reload: the page loads again in the same
-  // window. CloseIfHidden: a hidden window is closed instead, as a
-  // window-manager close would (for a page that shows its own window when it
-  // boots); a shown one loads again.
+  // window; the third end within a minute ends the program. CloseIfHidden: a
+  // hidden window is closed instead, as a window-manager close would (for a
+  // page that shows its own window when it boots); a shown one loads again;
+  // at the third end within a minute the window is closed, shown or not, and
+  // the program runs on.
   enum class LostPage { Reload, CloseIfHidden };
   LostPage lost_page = LostPage::Reload;
 };

@@ -16,15 +16,32 @@ export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
+// Waits for `promise` (or a function that makes it) at most `timeoutMs`;
+// `what` names it in the failure. Every wait on something that only an event
+// settles goes through here: a test waits with a bound, or it hangs the whole
+// stage when the event never comes.
+export async function within(what, promise, timeoutMs = 30000) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out after ${timeoutMs} ms waiting for ${what}`)), timeoutMs);
+  });
+  try {
+    return await Promise.race([typeof promise === 'function' ? promise() : promise, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // Polls `probe` until it answers a truthy value; `what` names it in the failure.
 // The bound is wide: a step that takes a second on a quiet machine took ten
 // times that with every core busy, and a wait that passes costs nothing more.
+// A probe that never answers ends the wait at the bound as well.
 export async function waitFor(what, probe, { timeoutMs = 30000, intervalMs = 50 } = {}) {
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {
     try {
-      const value = await probe();
+      const value = await within(`${what} (a probe that did not answer)`, probe, Math.max(deadline - Date.now(), 1000));
       if (value) return value;
       last = value;
     } catch (error) {
@@ -137,24 +154,41 @@ export class App {
     );
   }
 
+  // The exit of the program, which `what` is waiting for; {code, signal}.
+  async ended(what = 'the program to end', timeoutMs = 30000) {
+    try {
+      return await within(what, this.exited, timeoutMs);
+    } catch (error) {
+      error.message += `; the program still runs:\n${this.stderr.slice(-4000)}`;
+      throw error;
+    }
+  }
+
   async stop() {
     this.control?.close();
     if (!this.exitInfo) {
       this.child.kill('SIGTERM');
       const timer = setTimeout(() => this.child.kill('SIGKILL'), 3000);
-      await this.exited;
+      await within('the program to end after SIGTERM and SIGKILL', this.exited, 20000);
       clearTimeout(timer);
     }
   }
 }
 
+// A request the program has not answered within this long will not be
+// answered: the channel is given up, and so are the requests behind it.
+const ANSWER_BOUND_MS = 90000;
+
 export class ControlClient {
   static open(socketPath) {
-    return new Promise((resolve, reject) => {
-      const socket = net.createConnection(socketPath);
-      socket.once('connect', () => resolve(new ControlClient(socket)));
-      socket.once('error', reject);
-    });
+    return within(
+      'the control socket to accept the connection',
+      new Promise((resolve, reject) => {
+        const socket = net.createConnection(socketPath);
+        socket.once('connect', () => resolve(new ControlClient(socket)));
+        socket.once('error', reject);
+      }),
+    );
   }
 
   constructor(socket) {
@@ -185,10 +219,15 @@ export class ControlClient {
   // Requests are answered in order on one connection. Once the program has
   // gone, a request fails at once instead of waiting for an answer forever.
   request(message) {
-    return new Promise((resolve, reject) => {
+    const answer = new Promise((resolve, reject) => {
       if (this.closed) return reject(new Error('control channel closed'));
       this.waiting.push({ resolve, reject });
       this.socket.write(`${JSON.stringify(message)}\n`);
+    });
+    return within(`the answer to ${JSON.stringify(message).slice(0, 120)}`, answer, ANSWER_BOUND_MS).catch((error) => {
+      // Answers come in order: a late one would be taken for the next.
+      if (!this.closed) this.close();
+      throw error;
     });
   }
 
@@ -226,7 +265,10 @@ export async function startFakeIngest() {
       }
       return events;
     },
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () => {
+      server.closeAllConnections();
+      return within('the fake ingest server to close', new Promise((resolve) => server.close(resolve)));
+    },
   };
 }
 
@@ -257,7 +299,9 @@ async function startDesktopProgram(command, args, what, ready) {
   return {
     async stop() {
       if (exitCode === null) child.kill('SIGTERM');
-      await exited;
+      const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+      await within(`${command} to end`, exited);
+      clearTimeout(timer);
     },
   };
 }
@@ -365,7 +409,7 @@ export async function startFakeUpdateService() {
   service.base = `http://127.0.0.1:${server.address().port}`;
   service.close = () => {
     server.closeAllConnections();
-    return new Promise((resolve) => server.close(resolve));
+    return within('the fake update service to close', new Promise((resolve) => server.close(resolve)));
   };
   return service;
 }

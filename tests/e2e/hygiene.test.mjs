@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { App, makeHome, waitFor, run, startHelper } from './harness.mjs';
+import { App, makeHome, waitFor, run, startHelper, within } from './harness.mjs';
 
 // GLib's own message form, e.g. "(vellumio:42): Gdk-CRITICAL **: …".
 const GLIB_WARNING = /-(CRITICAL|WARNING) \*\*/;
@@ -45,7 +45,7 @@ describe('a run on a composited desktop with a system tray', () => {
         await app.waitForBoot('main', 'app');
         assert.equal(dataFolders(home).length, 1, 'the run keeps its website data in a folder of its own');
         ending.end(app);
-        assert.deepEqual(await app.exited, ending.exit);
+        assert.deepEqual(await app.ended(`the program to end by ${ending.name}`), ending.exit);
         assert.deepEqual(dataFolders(home), []);
         const warnings = app.stderr.split('\n').filter((line) => GLIB_WARNING.test(line));
         assert.deepEqual(warnings, []);
@@ -82,7 +82,7 @@ describe('a run on a composited desktop with a system tray', () => {
       assert.ok(readdirSync(home.runtimeDir).includes('unrelated-webkit-ended1'));
     } finally {
       owner.kill('SIGTERM');
-      await ownerExited;
+      await within('the other run to end', ownerExited);
       await app?.stop();
       await home.dispose();
     }

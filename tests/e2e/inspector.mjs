@@ -5,7 +5,7 @@
 import http from 'node:http';
 import net from 'node:net';
 import { randomBytes } from 'node:crypto';
-import { run, waitFor } from './harness.mjs';
+import { run, waitFor, within } from './harness.mjs';
 
 // A port nobody listens on right now.
 export function freePort() {
@@ -117,7 +117,7 @@ export async function inspectPage(port, url) {
   const row = listing.split('<tr>').find((r) => r.includes(url));
   const socketPath = row?.match(/\/socket\/\d+\/\d+\/WebPage/)?.[0];
   if (!socketPath) throw new Error(`no inspector socket for ${url} in:\n${listing}`);
-  const ws = await openWebSocket(port, socketPath);
+  const ws = await within(`the inspector's WebSocket for ${url}`, openWebSocket(port, socketPath));
   const pending = new Map();
   let target;
   let nextId = 1;
@@ -133,12 +133,15 @@ export async function inspectPage(port, url) {
   });
   await waitFor('the inspector to name the page target', async () => target !== undefined);
   const send = (method, params = {}) =>
-    new Promise((resolve, reject) => {
-      const id = nextId;
-      nextId += 1;
-      pending.set(id, (answer) => (answer.error ? reject(new Error(`${method}: ${JSON.stringify(answer.error)}`)) : resolve(answer.result)));
-      ws.send(JSON.stringify({ id, method: 'Target.sendMessageToTarget', params: { targetId: target, message: JSON.stringify({ id, method, params }) } }));
-    });
+    within(
+      `the inspector's answer to ${method}`,
+      new Promise((resolve, reject) => {
+        const id = nextId;
+        nextId += 1;
+        pending.set(id, (answer) => (answer.error ? reject(new Error(`${method}: ${JSON.stringify(answer.error)}`)) : resolve(answer.result)));
+        ws.send(JSON.stringify({ id, method: 'Target.sendMessageToTarget', params: { targetId: target, message: JSON.stringify({ id, method, params }) } }));
+      }),
+    );
   await send('LayerTree.enable');
   return {
     send,

@@ -9,7 +9,7 @@ import { spawn } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { BINARY, bootedApp, run, waitFor, xScreenshot, xdotool } from './harness.mjs';
+import { BINARY, bootedApp, run, waitFor, within, xScreenshot, xdotool } from './harness.mjs';
 
 let shots;
 let shotCount = 0;
@@ -116,7 +116,7 @@ async function grabbableByOthers(accelerator) {
   });
   let out = '';
   holder.stdout.on('data', (d) => (out += d));
-  const code = await new Promise((resolve) => holder.on('exit', resolve));
+  const code = await within('the key-grab holder to answer', new Promise((resolve) => holder.on('exit', resolve)));
   return code === 0 && out === 'grabbed\n';
 }
 

@@ -11,7 +11,7 @@ import { spawn } from 'node:child_process';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { App, makeHome, waitFor, run, sleep, xdotool } from './harness.mjs';
+import { App, makeHome, waitFor, run, sleep, within, xdotool } from './harness.mjs';
 
 // Points of the screen: on the stroke, and well away from it.
 const INK = [10, 10];
@@ -179,7 +179,7 @@ async function startWeston(backend, runtimeDir, extraArgs, renderer = '--use-pix
     env: { DISPLAY: display, WAYLAND_DISPLAY: 'vellumio-weston', XDG_RUNTIME_DIR: runtimeDir },
     async stop() {
       if (exitCode === null) process.kill(-child.pid, 'SIGTERM');
-      await exited;
+      await within('weston to end', exited);
     },
   };
 }

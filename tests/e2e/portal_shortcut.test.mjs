@@ -9,7 +9,7 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { App, makeHome, waitFor, run } from './harness.mjs';
+import { App, makeHome, waitFor, run, within } from './harness.mjs';
 import readline from 'node:readline';
 
 const FAKE_PORTAL = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fake_portal.py');
@@ -43,7 +43,7 @@ async function startFakePortal(args = [], env = {}) {
     },
     async stop() {
       child.stdin.end();
-      await exited;
+      await within('the fake portal to end', exited);
     },
   };
 }
@@ -203,15 +203,18 @@ async function startPrivateBus() {
     env: { ...process.env, XDG_RUNTIME_DIR: runtime },
   });
   const exited = new Promise((resolve) => child.on('exit', resolve));
-  const address = await new Promise((resolve, reject) => {
-    readline.createInterface({ input: child.stdout }).once('line', resolve);
-    child.once('exit', (code) => reject(new Error(`dbus-daemon exited with ${code}`)));
-  });
+  const address = await within(
+    'the private dbus-daemon to print its address',
+    new Promise((resolve, reject) => {
+      readline.createInterface({ input: child.stdout }).once('line', resolve);
+      child.once('exit', (code) => reject(new Error(`dbus-daemon exited with ${code}`)));
+    }),
+  );
   return {
     env: { DBUS_SESSION_BUS_ADDRESS: address },
     async kill() {
       child.kill('SIGKILL');
-      await exited;
+      await within('the private dbus-daemon to end', exited);
       await rm(runtime, { recursive: true, force: true });
     },
   };

@@ -37,7 +37,7 @@ function start(home) {
 // sanitizer report (leaks included).
 async function quitCleanly(app) {
   app.invoke('main', 'quit_app').catch(() => {});
-  const exit = await app.exited;
+  const exit = await app.ended('the program to end after quit_app', 120000);
   assert.doesNotMatch(app.stderr, SANITIZER_REPORT, app.stderr);
   assert.deepEqual(exit, { code: 0, signal: null }, app.stderr);
 }
@@ -139,7 +139,7 @@ describe('the sanitizer build', { skip: SKIP }, () => {
     try {
       await untilBooted(app);
       app.request({ op: 'crash' }).catch(() => {});
-      const exit = await app.exited;
+      const exit = await app.ended('the program to die of the crash', 120000);
       assert.match(app.stderr, /ERROR: AddressSanitizer: SEGV/, app.stderr);
       assert.notDeepEqual(exit, { code: 0, signal: null });
     } finally {

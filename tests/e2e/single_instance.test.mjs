@@ -6,7 +6,7 @@ import { existsSync, readFileSync, statSync } from 'node:fs';
 import { chmod, chown, mkdir, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import path from 'node:path';
-import { App, makeHome, waitFor, xWindows, run, sleep } from './harness.mjs';
+import { App, makeHome, waitFor, xWindows, run, sleep, within } from './harness.mjs';
 
 const APP_ID = 'br.korvane.vellumio';
 
@@ -138,7 +138,8 @@ describe('a stray client of the start socket', () => {
     const home = await makeHome();
     const first = await new App(home).connect();
     const socketPath = path.join(home.runtimeDir, `${APP_ID}.sock`);
-    const open = (client) => new Promise((resolve, reject) => client.once('connect', resolve).once('error', reject));
+    const open = (client) =>
+      within('a client of the start socket to connect', new Promise((resolve, reject) => client.once('connect', resolve).once('error', reject)));
     try {
       await first.waitForBoot('main', 'app');
       const before = rssKiB(first.child.pid);
@@ -151,7 +152,7 @@ describe('a stray client of the start socket', () => {
       const chunk = Buffer.alloc(1 << 20, 'a');
       let sent = 0;
       while (!closed && sent < 300 << 20) {
-        if (!flood.write(chunk)) await new Promise((r) => flood.once('drain', r).once('close', r));
+        if (!flood.write(chunk)) await within('the flooding client to drain or be dropped', new Promise((r) => flood.once('drain', r).once('close', r)));
         sent += chunk.length;
       }
       await waitFor('the flooding client to be dropped', () => closed);
@@ -181,7 +182,7 @@ describe('a stray client of the start socket', () => {
       assert.deepEqual(await exitOf(second), { code: 0, signal: null });
       assert.equal(second.stderr, '');
       await waitFor('the running overlay to be shown again', async () => (await first.window('main')).visible);
-      await Promise.all(idle.map((c) => c.closedByPeer));
+      await within('the instance to drop the idle clients', Promise.all(idle.map((c) => c.closedByPeer)));
       assert.equal(first.exitInfo, null);
     } finally {
       await first.stop();

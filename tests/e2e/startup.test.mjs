@@ -179,7 +179,7 @@ describe('ending the program', () => {
     try {
       await app.waitForBoot('main', 'app');
       app.invoke('main', 'quit_app').catch(() => {});
-      const exit = await app.exited;
+      const exit = await app.ended('the program to end after quit_app');
       assert.deepEqual(exit, { code: 0, signal: null });
       assert.doesNotMatch(app.stderr, /CRITICAL|segmentation|Aborted/i);
     } finally {
@@ -193,7 +193,7 @@ describe('ending the program', () => {
     const home = await makeHome();
     const app = new App(home, { env: { DISPLAY: undefined, WAYLAND_DISPLAY: undefined, VELLUMIO_E2E_DSN: ingest.dsn } });
     try {
-      const exit = await app.exited;
+      const exit = await app.ended('the program to fail to start without a display');
       assert.notEqual(exit.code, 0);
       assert.match(app.stderr, /error while running Vellumio: /);
       const events = ingest.events();
@@ -219,7 +219,7 @@ describe('ending the program', () => {
       await app.connect();
       await app.waitForBoot('main', 'app');
       app.request({ op: 'crash' }).catch(() => {});
-      const exit = await app.exited;
+      const exit = await app.ended('the program to die of the crash');
       assert.deepEqual(exit, { code: null, signal: 'SIGSEGV' }, app.stderr);
       const fatal = ingest.events().filter((e) => e.level === 'fatal');
       assert.equal(fatal.length, 1, JSON.stringify(ingest.events()));

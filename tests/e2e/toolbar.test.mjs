@@ -135,7 +135,7 @@ describe('the floating toolbar', () => {
     await click(app, '#toolbar button[title^="Highlighter"]');
     await waitFor('the highlighter', async () => (await activeTool(app))?.startsWith('Highlighter'));
     await click(app, '#toolbar .btn-close');
-    const exit = await Promise.race([app.exited, new Promise((r) => setTimeout(() => r('timeout'), 10000))]);
+    const exit = await app.ended('the close button to end the program');
     assert.deepEqual(exit, { code: 0, signal: null });
     const saved = JSON.parse(readFileSync(settingsFile, 'utf8'));
     assert.equal(saved.tool_bar_active_tool, 'highlighter');

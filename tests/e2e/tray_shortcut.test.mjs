@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync, realpathSync } from 'node:fs';
 import path from 'node:path';
-import { App, makeHome, waitFor, run, BINARY, ENGLISH } from './harness.mjs';
+import { App, makeHome, waitFor, run, BINARY, ENGLISH, within } from './harness.mjs';
 
 const HOLDER = path.join(path.dirname(BINARY), 'vellumio_key_grab_holder');
 // A fixed interface language, whatever the machine running the suite uses.
@@ -37,7 +37,7 @@ async function holdGrab(accelerator) {
   return {
     async stop() {
       child.stdin.end();
-      await exited;
+      await within(`${HOLDER} to end`, exited);
     },
   };
 }
@@ -134,7 +134,7 @@ describe("the tray's quit", () => {
       await app.waitForBoot('main', 'app');
       // The answer may or may not arrive before the process is gone.
       app.request({ op: 'tray', id: 'quit' }).catch(() => {});
-      assert.deepEqual(await app.exited, { code: 0, signal: null });
+      assert.deepEqual(await app.ended("the tray's Quit to end the program"), { code: 0, signal: null });
     } finally {
       await app.stop();
       await home.dispose();

@@ -79,6 +79,7 @@ GtkShell::GtkShell(ShellOptions options, WebKitWebContext* context,
     : options_(std::move(options)),
       context_(context),
       single_instance_(std::move(single_instance)),
+      kept_process_(context, options_.origin),
       system_info_(make_system_info(options_.app_id)),
       tray_(make_tray(options_.app_id, options_.app_name)),
       shortcuts_(make_global_shortcuts()),
@@ -114,21 +115,39 @@ Status GtkShell::with_window(const std::string& label,
 Status GtkShell::create_window(const WindowAttributes& spec) {
   return call_on_main<void>([&]() -> Status {
     if (windows_.count(spec.label)) return make_error(errors::window_exists_already(spec.label));
-    // Pages share one web process, except those of windows the window
-    // manager may destroy: a page destroyed inside a process that lives on
-    // leaves memory behind there every time; its own process gives it all
-    // back when it ends with the page.
+    // Pages of windows that stay share one web process. Those of windows
+    // the window manager may destroy (the settings window) run in another
+    // one, kept between them: a settings page can then neither take the
+    // overlay's drawings down with it, nor start a process at each opening
+    // (WebKit ends the program when a process it has just started dies
+    // before reporting its id).
     WebKitWebView* related = nullptr;
-    if (spec.close_action != WindowAttributes::CloseAction::Destroy) {
+    if (spec.close_action == WindowAttributes::CloseAction::Destroy) {
+      related = kept_process_.holder();
+    } else {
       for (const auto& [label, window] : windows_) {
         if (window->close_action() == WindowAttributes::CloseAction::Destroy) continue;
         related = window->view();
         break;
       }
     }
+    const bool kept = spec.close_action == WindowAttributes::CloseAction::Destroy;
     PageWindowHooks hooks{
         [this](PageCall call) { dispatch_page_call(std::move(call)); },
-        [this](const std::string& label) { windows_.erase(label); },
+        [this, kept](const std::string& label) {
+          // The erase frees this function with its window: copies first.
+          GtkShell* shell = this;
+          const bool was_kept = kept;
+          shell->windows_.erase(label);
+          if (!was_kept) return;
+          // Later: the destroyed view lets go of its page when it is freed.
+          gtk::post_to_main([shell] {
+            bool in_use = false;
+            for (const auto& [other, window] : shell->windows_)
+              in_use = in_use || window->close_action() == WindowAttributes::CloseAction::Destroy;
+            shell->kept_process_.page_destroyed(in_use);
+          });
+        },
         [this](const Rect& area) { return screen_capture_->capture(area); },
         [this](const std::string& label) { on_page_lost(label); },
     };
@@ -253,9 +272,20 @@ std::vector<WindowInfo> GtkShell::list_windows() {
 void GtkShell::on_page_lost(const std::string& label) {
   auto losses = page_losses_.try_emplace(label, kPageLossesBeforeGivingUp, kPageLossWindow).first;
   if (losses->second.reached(std::chrono::steady_clock::now())) {
-    write_stderr_line("the web process of window \"" + label + "\" ended " +
-                      std::to_string(kPageLossesBeforeGivingUp) +
-                      " times within a minute; the program ends");
+    const std::string ended = "the web process of window \"" + label + "\" ended " +
+                              std::to_string(kPageLossesBeforeGivingUp) +
+                              " times within a minute; ";
+    PageWindow* window = find(label);
+    // A window that comes and goes is given up, not the program with the
+    // other windows' pages.
+    if (window && window->lost_page() == WindowAttributes::LostPage::CloseIfHidden) {
+      write_stderr_line(ended, "the window is closed");
+      gtk::post_to_main([this, label] {
+        if (PageWindow* lost = find(label)) lost->close();
+      });
+      return;
+    }
+    write_stderr_line(ended, "the program ends");
     request_exit(1);
     return;
   }
@@ -334,6 +364,13 @@ void GtkShell::evaluate_script(const std::string& label, const std::string& js,
 // ---- page calls and later starts ----
 
 void GtkShell::dispatch_page_call(PageCall call) {
+  // The first call comes from the overlay's page once it runs: the kept
+  // process starts then, before any opening of the settings window, and
+  // after the overlay's page has had the machine to itself.
+  if (!kept_process_started_) {
+    kept_process_started_ = true;
+    kept_process_.start();
+  }
   auto responder = call.responder;
   if (!options_.on_page_call) {
     responder->reject("command " + call.name + " not found");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/kept_web_process.hpp"
 #include "platform/gtk/single_instance.hpp"
 #include "platform/screen_capture.hpp"
 #include "platform/shell.hpp"
@@ -97,6 +98,9 @@ class GtkShell final : public Shell {
   std::map<std::string, std::unique_ptr<PageWindow>> windows_;  // main thread only
   std::map<std::string, TestOperation> test_operations_;        // main thread only
   std::map<std::string, RepeatLimit> page_losses_;              // main thread only
+  // The web process of the windows the window manager may destroy.
+  KeptWebProcess kept_process_;  // main thread only
+  bool kept_process_started_ = false;
   bool setup_done_ = false;
   std::vector<StartRequest> early_starts_;
   bool running_ = false;
