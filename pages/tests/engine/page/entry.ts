@@ -7,6 +7,7 @@ import {
   canvasUse,
   dragSelected,
   failures,
+  liveCanvasDraws,
   liveStroke,
   rainbowHues,
   sizing,
@@ -103,6 +104,7 @@ const api = {
   rainbowHues,
   trailFrames,
   canvasUse,
+  liveCanvasDraws,
 };
 
 export type EngineTestApi = typeof api;
