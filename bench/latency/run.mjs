@@ -571,9 +571,13 @@ for (const config of configs) {
 const started = Date.now();
 for (let round = 0; round < opts.rounds; round++) {
   // Odd rounds take the configurations the other way round, so a drift in
-  // the machine's load falls on both alike.
+  // the machine's load falls on both alike,
+  // and A and B swap places: whichever program runs first in a
+  // configuration's turn pays for it (slower shows and hides, whichever
+  // build it is), so run an even number of rounds to compare A with B.
+  const order = round % 2 && opts.ab ? [subjects[1], subjects[0], ...subjects.slice(2)] : subjects;
   for (const config of round % 2 ? [...configs].reverse() : configs) {
-    for (const subject of subjects) await measure(config, displays[config.name], subject, round);
+    for (const subject of order) await measure(config, displays[config.name], subject, round);
   }
 }
 printTable();
