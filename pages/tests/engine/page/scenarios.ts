@@ -399,6 +399,7 @@ export function canvasUse() {
     laserGone,
     picture,
     tiles: tiles.map((tile) => [tile.canvas.width, tile.canvas.height]),
+    tile: TILE,
   };
 }
 
