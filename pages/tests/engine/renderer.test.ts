@@ -83,7 +83,7 @@ describe.each([1, 2])("gestures on two stacked canvases at device pixel ratio %d
     expect(r.composedDiffering).toBeLessThan(r.canvasPixels * 0.01);
     // The committed canvas is not touched while the stroke grows.
     expect(r.committedWorkDuringStroke).toBe(0);
-    // Each move of a 100-point stroke repaints a few tiles (its tail
+    // Each move of a 100-point stroke repaints a few 128-px tiles (its tail
     // is twice as many device pixels at ratio 2), not the whole stroke.
     for (const pixels of r.movePixels) {
       expect(pixels).toBeGreaterThan(0);
@@ -157,10 +157,8 @@ describe("the screen-sized canvases", () => {
     expect(r.laserShown.live).toBe(true);
     expect(r.laserGone).toEqual({ live: false, committed: false, layers: 1 });
     expect(r.picture).toEqual([0, 0, 0, 0]);
-    // Every changed tile is painted on one kept tile-sized bitmap, far from
-    // the screen's size.
-    expect(r.tiles).toEqual([[r.tile, r.tile]]);
-    expect(r.tile).toBeLessThanOrEqual(128);
+    // Every changed tile is painted on one kept tile-sized bitmap.
+    expect(r.tiles).toEqual([[128, 128]]);
   });
 });
 

@@ -78,11 +78,7 @@ export interface LiveFrame {
 }
 
 // Tile size in device pixels: a growing stroke's tail touches one to four.
-// Without a compositor each frame sends the window the bounds of the tiles it
-// repainted, so smaller tiles send less (64 against 128: 0.42× the bytes per
-// update and 0.82× the CPU per frame, measured), at the cost of more tiles
-// to paint where a frame changes much.
-export const TILE = 64;
+export const TILE = 128;
 
 // The tiles that the rectangles reach, in reading order, cut to the canvas.
 export function tilesOf(rects: readonly DeviceRect[], width: number, height: number): DeviceRect[] {

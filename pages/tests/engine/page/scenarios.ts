@@ -399,7 +399,6 @@ export function canvasUse() {
     laserGone,
     picture,
     tiles: tiles.map((tile) => [tile.canvas.width, tile.canvas.height]),
-    tile: TILE,
   };
 }
 
