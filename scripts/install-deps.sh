@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 xdotool x11-utils imagemagick xcompmgr openbox trayer
-  gromit-mpx libxtst-dev picom
+  gromit-mpx libxtst-dev libxdamage-dev picom strace
   scrot x11-xserver-utils
   weston xwayland python3-dbus python3-gi
   # fuzz targets: clang's libFuzzer and sanitizer run-times; the native format and static checks

@@ -6,7 +6,8 @@
 // first read that shows the change, so they include one screen read.
 //
 //   probe latency  [--x X --y Y --step S --moves N --discard K --timeout-ms T]
-//   probe draw     [--seconds S --rate R]           one stroke, pen held down
+//   probe draw     [--seconds S --rate R]           one stroke, pen held down; counts
+//                                                   the frames the window under it shows
 //   probe strokes  [--count N]                      short strokes, quickly
 //   probe toggle   --keys Control_L+Shift_L+d [--count N --x X --y Y]
 //   probe keys     --keys Control_L+l                 one press of a key chord
@@ -15,6 +16,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <time.h>
@@ -217,6 +219,10 @@ void sweep_point(int i, int& x, int& y) {
 
 // One continuous stroke at `rate` pointer moves per second for `seconds`,
 // paced on absolute times so a slow program does not slow the input.
+// Frames: how often the top-level window under the stroke's start is drawn
+// into (X damage going from none to some, taken between two moves), -1
+// without the damage extension. What the program draws per frame is the
+// same whatever the machine's load; how many frames it draws is not.
 int draw(Display* dpy, const Args& args) {
   const double seconds = args.num("seconds", 10);
   const double rate = args.num("rate", 125);
@@ -224,18 +230,44 @@ int draw(Display* dpy, const Args& args) {
   sweep_point(0, x, y);
   move(dpy, x, y);
   sleep_ms(20);
+  int damage_event = 0, damage_error = 0;
+  Damage damage = 0;
+  Window root_return = 0, child = 0;
+  int root_x, root_y, win_x, win_y;
+  unsigned mask;
+  if (XDamageQueryExtension(dpy, &damage_event, &damage_error) &&
+      XQueryPointer(dpy, DefaultRootWindow(dpy), &root_return, &child, &root_x, &root_y, &win_x,
+                    &win_y, &mask) &&
+      child != 0)
+    damage = XDamageCreate(dpy, child, XDamageReportNonEmpty);
+  XSync(dpy, False);
+  long frames = 0;
+  const auto take_frames = [&] {
+    while (damage && XPending(dpy)) {
+      XEvent event;
+      XNextEvent(dpy, &event);
+      if (event.type == damage_event + XDamageNotify) {
+        ++frames;
+        XDamageSubtract(dpy, damage, None, None);
+      }
+    }
+  };
   button(dpy, true);
   const double start = now_ms();
   const int total = static_cast<int>(seconds * rate);
   for (int i = 1; i <= total; ++i) {
     sleep_until_ms(start + i * 1000.0 / rate);
+    take_frames();
     sweep_point(i, x, y);
     move(dpy, x, y);
   }
   const double elapsed = now_ms() - start;
   button(dpy, false);
   XSync(dpy, False);
-  std::printf("{\"moves\":%d,\"elapsed_ms\":%.1f}\n", total, elapsed);
+  take_frames();
+  if (damage) XDamageDestroy(dpy, damage);
+  std::printf("{\"moves\":%d,\"elapsed_ms\":%.1f,\"frames\":%ld}\n", total, elapsed,
+              damage ? frames : -1L);
   return 0;
 }
 

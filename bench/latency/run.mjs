@@ -8,7 +8,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { TICKS_PER_SECOND, allPids, cpuOver, readProc, statOf, tree, treeMemoryMiB, treeTicks, unreadableMemoryReadings } from '../lib/process_tree.mjs';
+import { FIRST_MESSAGE_ENV, firstPageMessage } from '../lib/first_message.mjs';
+import { TICKS_PER_SECOND, allPids, cpuOver, pageFaults, readProc, statOf, tree, treeMemoryMiB, treeTicks, unreadableMemoryReadings, webProcess } from '../lib/process_tree.mjs';
+import { sharedMemoryUpdates } from '../lib/shm_updates.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -218,9 +220,12 @@ async function startSubject(subject, displayEnv, tag) {
   env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus.stdout, 'dbus-daemon');
   // The program traces each step of a show without a compositor (e2e and
   // debug builds; release builds read no such switch and print nothing).
-  const trace = subject.program ? { VELLUMIO_TRACE_BACKDROP: '1' } : {};
-  const child = start(subject.argv, { ...env, ...trace, ...subject.env }, { tag, stdio: ['ignore', 'ignore', subject.program ? 'pipe' : 'ignore'] });
-  const session = { pid: child.pid, home, stderr: '' };
+  // Web pages (the program, the floor, the reference) tell their first page
+  // message.
+  const trace = { ...(subject.program ? { VELLUMIO_TRACE_BACKDROP: '1' } : {}), ...(subject.page ? FIRST_MESSAGE_ENV : {}) };
+  const child = start(subject.argv, { ...env, ...trace, ...subject.env }, { tag, stdio: ['ignore', 'ignore', subject.page ? 'pipe' : 'ignore'] });
+  const session = { pid: child.pid, home, stderr: '', firstMessage: subject.page ? firstPageMessage(child.stderr, START_CAP_MS * 3) : null };
+  session.firstMessage?.catch(() => {});
   child.stderr?.on('data', (chunk) => (session.stderr += chunk));
   return session;
 }
@@ -283,9 +288,9 @@ function showSteps(stderr) {
   return steps;
 }
 const subjects = [
-  { name: opts.ab ? 'vellumio A' : 'vellumio', argv: [opts.binary], env: programEnv(opts.env), draws: true, keys: 'Control_L+Shift_L+d', program: true },
+  { name: opts.ab ? 'vellumio A' : 'vellumio', argv: [opts.binary], env: programEnv(opts.env), draws: true, keys: 'Control_L+Shift_L+d', program: true, page: true },
   ...(opts.ab
-    ? [{ name: 'vellumio B', argv: [opts.binaryB ?? opts.binary], env: programEnv(opts.envB), draws: true, keys: 'Control_L+Shift_L+d', program: true }]
+    ? [{ name: 'vellumio B', argv: [opts.binaryB ?? opts.binary], env: programEnv(opts.envB), draws: true, keys: 'Control_L+Shift_L+d', program: true, page: true }]
     : []),
   // gromit-mpx: -a starts it painting; Ctrl+F9 is its show/hide key. Its
   // first-start introduction window would sit over the drawing area.
@@ -300,8 +305,8 @@ const subjects = [
   // The floor: the reference shell's transparent full-screen window whose
   // page strokes each pointer move straight onto one canvas, with the
   // program's environment. What any WebKitGTK overlay pays on this machine.
-  { name: 'floor', argv: [REFERENCE, '--floor', `${SCREEN.width}x${SCREEN.height}`], env: programEnv(opts.env), draws: true, keys: null },
-  { name: 'reference', argv: [REFERENCE], env: {}, draws: false },
+  { name: 'floor', argv: [REFERENCE, '--floor', `${SCREEN.width}x${SCREEN.height}`], env: programEnv(opts.env), draws: true, keys: null, page: true },
+  { name: 'reference', argv: [REFERENCE], env: {}, draws: false, page: true },
 ];
 const PICOM = hasCommand('picom');
 const configs = [
@@ -317,10 +322,17 @@ const results = {};
 
 async function measure(config, displayEnv, subject, round) {
   const tag = `s-${config.name}-${subject.name}-${round}`.replace(/ /g, '_');
-  const r = (results[config.name][subject.name] ??= { latency: [], misses: 0, idle: [], cpu: [], pssStart: [], pssAfter: [], ussStart: [], ussAfter: [], hide: [], show: [], toggleMisses: 0, steps: {}, notes: [] });
+  const r = (results[config.name][subject.name] ??= { latency: [], misses: 0, idle: [], cpu: [], frames: [], cpuFrame: [], faults: [], updates: [], kibUpdate: [], pssStart: [], pssAfter: [], ussStart: [], ussAfter: [], hide: [], show: [], toggleMisses: 0, steps: {}, notes: [] });
   const session = await startSubject(subject, displayEnv, tag);
   const line = [`round ${round + 1} ${config.name.padEnd(8)} ${subject.name.padEnd(11)}`];
   try {
+    // Nothing is measured before the web process is up and the page's
+    // script has run (on a busy machine that can take longer than any
+    // fixed wait); then the fixed wait and quiet, as before.
+    if (session.firstMessage) {
+      const ms = await session.firstMessage;
+      if (ms > SETTLE_MS) line.push(`first page message after ${(ms / 1000).toFixed(1)} s`);
+    }
     await sleep(SETTLE_MS);
     // On a busy machine start-up can outlast the fixed wait: measuring a
     // program that has not shown its window yet misses every move.
@@ -353,14 +365,44 @@ async function measure(config, displayEnv, subject, round) {
     // The floor has no show/hide shortcut: nothing to toggle.
     if (subject.keys) await toggles(r, displayEnv, subject, session, round, line);
 
+    const web = webProcess(session.pid);
+    const faults0 = web === null ? null : pageFaults(web);
     const ticks0 = treeTicks(session.pid);
     const t0 = performance.now();
     const drawn = await probe(displayEnv, 'draw', { seconds: LOAD.drawSeconds, rate: RATE });
     const seconds = (performance.now() - t0) / 1000;
-    const cpu = ((treeTicks(session.pid) - ticks0) / TICKS_PER_SECOND / seconds) * 100;
+    const cpuTicks = treeTicks(session.pid) - ticks0;
+    const cpu = (cpuTicks / TICKS_PER_SECOND / seconds) * 100;
+    const faults1 = web === null ? null : pageFaults(web);
     if (drawn.error) throw new Error(drawn.error);
     r.cpu.push(cpu);
     line.push(`CPU ${cpu.toFixed(0)} %`);
+    if (drawn.frames > 0) {
+      r.frames.push(drawn.frames / seconds);
+      r.cpuFrame.push(((cpuTicks / TICKS_PER_SECOND) * 1000) / drawn.frames);
+      line.push(`${(drawn.frames / seconds).toFixed(0)} frames/s, ${(((cpuTicks / TICKS_PER_SECOND) * 1000) / drawn.frames).toFixed(1)} ms CPU/frame`);
+    }
+    if (faults0 !== null && faults1 !== null) {
+      r.faults.push((faults1 - faults0) / seconds);
+      line.push(`web process ${((faults1 - faults0) / seconds).toFixed(0)} faults/s`);
+    }
+    // Without a compositor: what each update sends, in a stroke of its own
+    // (the trace slows the web process, so never beside the CPU figure).
+    if (!config.compositor && web !== null) {
+      let traced = null;
+      const shm = await sharedMemoryUpdates(web, async () => {
+        const t = performance.now();
+        const again = await probe(displayEnv, 'draw', { seconds: LOAD.drawSeconds, rate: RATE });
+        if (again.error) throw new Error(again.error);
+        traced = (performance.now() - t) / 1000;
+      });
+      if (shm.error) r.notes.push(`round ${round + 1}: ${shm.error}`);
+      else if (shm.count > 0) {
+        r.updates.push(shm.count / traced);
+        r.kibUpdate.push(shm.bytes / shm.count / 1024);
+        line.push(`${(shm.count / traced).toFixed(0)} updates/s of ${(shm.bytes / shm.count / 1024).toFixed(0)} KiB`);
+      }
+    }
 
     // The slowest figure, so once per configuration: in the last round.
     if (round === opts.rounds - 1) await strokes(r, displayEnv, session, idle, line);
@@ -429,6 +471,16 @@ const TABLES = [
       ['p95', 7, p95('hide'), 1],
       ['show', 7, med('show'), 1],
       ['p95', 7, p95('show'), 1],
+    ],
+  },
+  {
+    title: 'while drawing: frames the window shows; without a compositor the web process\'s page faults and its updates to the window',
+    columns: [
+      ['frames/s', 9, med('frames'), 0],
+      ['CPU ms/frame', 13, med('cpuFrame'), 1],
+      ['faults/s', 9, med('faults'), 0],
+      ['updates/s', 10, med('updates'), 0],
+      ['KiB/update', 11, med('kibUpdate'), 0],
     ],
   },
   {
@@ -519,9 +571,13 @@ for (const config of configs) {
 const started = Date.now();
 for (let round = 0; round < opts.rounds; round++) {
   // Odd rounds take the configurations the other way round, so a drift in
-  // the machine's load falls on both alike.
+  // the machine's load falls on both alike,
+  // and A and B swap places: whichever program runs first in a
+  // configuration's turn pays for it (slower shows and hides, whichever
+  // build it is), so run an even number of rounds to compare A with B.
+  const order = round % 2 && opts.ab ? [subjects[1], subjects[0], ...subjects.slice(2)] : subjects;
   for (const config of round % 2 ? [...configs].reverse() : configs) {
-    for (const subject of subjects) await measure(config, displays[config.name], subject, round);
+    for (const subject of order) await measure(config, displays[config.name], subject, round);
   }
 }
 printTable();

@@ -156,3 +156,25 @@ export function largeMappingsLine(list) {
   const total = list.reduce((sum, m) => sum + m.own, 0);
   return `>= 4 MiB: ${mib(total)} MiB in ${list.length}: ${list.map((m) => `${mib(m.own)}/${mib(m.size)}`).join(' ')}`;
 }
+
+// The tree's web process: the WebKitWebProcess with the most PSS (the
+// overlay's, when the settings page has one of its own), else null.
+export function webProcess(root) {
+  let found = null;
+  let most = -1;
+  for (const pid of tree(root)) {
+    if (!(readProc(pid, 'comm') ?? '').startsWith('WebKitWebProces')) continue;
+    const pss = Number(/^Pss:\s+(\d+) kB/m.exec(readProc(pid, 'smaps_rollup') ?? '')?.[1] ?? 0);
+    if (pss > most) [found, most] = [pid, pss];
+  }
+  return found;
+}
+
+// Page faults (minor and major) of one process so far, or null.
+export function pageFaults(pid) {
+  const text = readProc(pid, 'stat');
+  if (!text) return null;
+  const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+  // fields[7] is minflt (field 10 of proc(5)), fields[9] majflt (field 12)
+  return Number(fields[7]) + Number(fields[9]);
+}

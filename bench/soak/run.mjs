@@ -12,6 +12,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { FIRST_MESSAGE_ENV, firstPageMessage } from '../lib/first_message.mjs';
 import { allPids, cpuOver, largeMappings, largeMappingsLine, largestProcessMaps, mapsLine, readProc, statOf, treeMemoryMiB } from '../lib/process_tree.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -120,7 +121,9 @@ for (const [key, dir] of [['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cac
 const bus = start(['dbus-daemon', '--session', '--nofork', '--print-address=1'], env, ['ignore', 'pipe', 'ignore']);
 env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus.stdout);
 if (opts.collect) env.VELLUMIO_E2E_SOCKET = path.join(home, 'control.sock');
-const program = start([BINARY], { ...env, ...opts.env });
+const program = start([BINARY], { ...env, ...FIRST_MESSAGE_ENV, ...opts.env }, ['ignore', 'ignore', 'pipe']);
+// The start line is taken once the web process is up, not at a fixed time.
+await firstPageMessage(program.stderr);
 await sleep(3000);
 
 // One request on the e2e control channel: evaluates `js` in the overlay page.

@@ -175,6 +175,18 @@ describe("the screen-sized canvases", () => {
     expect(r.laserShown.live).toBe(true);
     expect(r.laserGone).toEqual({ live: false, committed: false, layers: 1 });
     expect(r.picture).toEqual([0, 0, 0, 0]);
+    // Every changed tile is painted on one kept tile-sized bitmap.
+    expect(r.tiles).toEqual([[128, 128]]);
+  });
+});
+
+describe("the drawing canvas", () => {
+  it("is only cleared and copied into, one tile at a time, whatever the frame paints", async () => {
+    const r = await engine.page.evaluate(() => window.engineTest.liveCanvasDraws());
+    // A stroke growing and dragged with its selection marks, a laser and an
+    // eraser trail: nothing is filled, stroked or copied across tiles.
+    expect(r.wide).toEqual([]);
+    expect(Object.keys(r.byName).sort()).toEqual(["clearRect", "drawImage"]);
   });
 });
 

@@ -36,6 +36,8 @@ constexpr guint kPageLoadWaitMs = 5000;
 constexpr guint kAnswerWaitMs = 1000;
 // After hiding for a new capture, the windows below get this long to repaint.
 constexpr guint kRepaintWaitMs = 150;
+// How long a hidden window keeps its picture before giving it back.
+constexpr guint kGiveBackAfterHideMs = 500;
 
 // Sets (url) or removes (empty url) the picture as the root element's
 // background, answering once the picture is decoded, so the next paint has it.
@@ -244,6 +246,7 @@ Backdrop::Backdrop(WebKitWebView* view, BackdropHooks hooks)
 Backdrop::~Backdrop() {
   *alive_ = false;
   cancel_show();
+  if (give_back_source_) g_source_remove(give_back_source_);
   CompositorWatch::instance().unsubscribe(watch_id_);
   g_signal_handlers_disconnect_by_data(view_, this);
   withdraw(published_);
@@ -382,7 +385,20 @@ void Backdrop::cancel_show() {
 
 void Backdrop::hidden() {
   cancel_show();
-  if (!published_.empty()) clear_page_background();
+  if (give_back_source_) g_source_remove(give_back_source_);
+  give_back_source_ = 0;
+  if (published_.empty()) return;
+  give_back_source_ = g_timeout_add(
+      kGiveBackAfterHideMs,
+      [](gpointer self_pointer) -> gboolean {
+        auto* self = static_cast<Backdrop*>(self_pointer);
+        self->give_back_source_ = 0;
+        // Shown again meanwhile, or about to be: that show's picture stays.
+        if (!self->published_.empty() && !self->hooks_.visible() && !self->show_pending())
+          self->clear_page_background();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void Backdrop::clear_page_background() {

@@ -72,9 +72,12 @@ class Backdrop {
   void show();
   // Forgets a show that is still waiting for the page.
   void cancel_show();
-  // The window was hidden: forgets a waiting show and gives back the picture
-  // (the page's decoded copy and the encoded one); every show captures the
-  // screen anew.
+  // The window was hidden: forgets a waiting show and, a little later and
+  // only if it is still hidden, gives back the picture (the page's decoded
+  // copy and the encoded one); every show captures the screen anew. Not in
+  // the hide's own turn: taking the picture off makes the web process paint
+  // the whole page again and send it over, which the hide must not wait
+  // behind.
   void hidden();
   // A show was asked for and the window is not up yet: to the program it
   // counts as shown already.
@@ -101,6 +104,7 @@ class Backdrop {
   std::string published_;  // the address of this window's current capture
   std::shared_ptr<Pending> pending_;
   unsigned recapture_source_ = 0;
+  unsigned give_back_source_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

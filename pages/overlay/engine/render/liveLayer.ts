@@ -6,9 +6,14 @@
 // clipped to the tile, so no translucent ink is ever laid twice.
 //
 // The canvas is cut into fixed tiles, and a full repaint goes tile by tile
-// too, because the engine antialiases a path that crosses a clip's edge a
-// little differently from the same path unclipped: with the same tile clips
-// on both sides, a partial repaint gives exactly the pixels of a full one.
+// too, so that a partial repaint gives exactly the pixels of a full one.
+//
+// A tile is painted on one kept tile-sized bitmap and copied into the canvas,
+// never drawn through a clip on the canvas itself: the engine marks as changed
+// the bounds of whatever is drawn on a canvas and ignores the clip, and
+// without a compositor each change is sent to the window as a bitmap of that
+// size. Filling a whole stroke's outline to repaint its tail sent the stroke's
+// bounding box every frame; a copy of the tile sends the tile.
 import type { Ctx } from "./drawFigure";
 import {
   changedOutlineExtent,
@@ -73,6 +78,9 @@ export interface LiveFrame {
 }
 
 // Tile size in device pixels: a growing stroke's tail touches one to four.
+// Without a compositor a frame sends the window the bounds of the tiles it
+// repainted; 64-px tiles sent less (0.42× the bytes per update) but moved the
+// antialiasing of the edges that cross the new tile borders.
 export const TILE = 128;
 
 // The tiles that the rectangles reach, in reading order, cut to the canvas.
@@ -138,10 +146,13 @@ export function createLiveLayer(
   canvas: { width: number; height: number },
   ctx: Ctx,
   createBitmap: () => LayerCanvas,
+  // The tile bitmap's maker (made once, at the first repaint, and kept).
+  createTile: () => LayerCanvas = createBitmap,
 ): LiveLayer {
   let drawn: Drawn[] = [];
   let lastKey: string | null = null;
   let probe: LayerCanvas | null = null;
+  let tile: { canvas: LayerCanvas; ctx: Ctx } | null | undefined;
   // The canvas is a screen-sized bitmap that the engine makes at the first
   // call that draws on it: it is not drawn on while it has nothing to show,
   // and emptied (its size assigned again) when it is left with nothing. The
@@ -306,28 +317,71 @@ export function createLiveLayer(
       });
 
       const painted = new Set<Drawn>();
-      const pass = (rect: DeviceRect, paintIf: (entry: Drawn) => boolean) => {
-        ctx.save();
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.clearRect(rect.x, rect.y, rect.w, rect.h);
-        ctx.beginPath();
-        ctx.rect(rect.x, rect.y, rect.w, rect.h);
-        ctx.clip();
-        ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+      // Paints the records that `paintIf` picks on `target`, whose transform
+      // maps device pixels of the canvas to its own by taking `origin` off.
+      const paintOn = (
+        target: Ctx,
+        origin: DeviceRect,
+        rect: DeviceRect,
+        paintIf: (entry: Drawn) => boolean,
+      ) => {
+        target.setTransform(dpr, 0, 0, dpr, -origin.x, -origin.y);
         items.forEach((item, i) => {
           const entry = now[i] as Drawn;
           if (!paintIf(entry)) {
             return;
           }
           if (entry.bitmap !== null && entry.rect !== null) {
-            ctx.setTransform(1, 0, 0, 1, 0, 0);
-            ctx.drawImage(entry.bitmap as CanvasImageSource, entry.rect.x, entry.rect.y);
-            ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+            target.setTransform(1, 0, 0, 1, 0, 0);
+            target.drawImage(
+              entry.bitmap as CanvasImageSource,
+              entry.rect.x - origin.x,
+              entry.rect.y - origin.y,
+            );
+            target.setTransform(dpr, 0, 0, dpr, -origin.x, -origin.y);
           } else {
-            entry.hue = item.paint(ctx, rect);
+            entry.hue = item.paint(target, rect);
           }
           painted.add(entry);
         });
+      };
+      const pass = (rect: DeviceRect, paintIf: (entry: Drawn) => boolean) => {
+        if (tile === undefined) {
+          const made = createTile();
+          made.width = TILE;
+          made.height = TILE;
+          const madeCtx = made.getContext("2d");
+          tile = madeCtx === null ? null : { canvas: made, ctx: madeCtx };
+        }
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.clearRect(rect.x, rect.y, rect.w, rect.h);
+        if (tile === null) {
+          // No bitmap to be had: through a clip on the canvas itself.
+          ctx.beginPath();
+          ctx.rect(rect.x, rect.y, rect.w, rect.h);
+          ctx.clip();
+          paintOn(ctx, { x: 0, y: 0, w: 0, h: 0 }, rect, paintIf);
+        } else {
+          const t = tile.ctx;
+          t.save();
+          t.setTransform(1, 0, 0, 1, 0, 0);
+          t.clearRect(0, 0, TILE, TILE);
+          paintOn(t, rect, rect, paintIf);
+          t.restore();
+          t.beginPath();
+          ctx.drawImage(
+            tile.canvas as CanvasImageSource,
+            0,
+            0,
+            rect.w,
+            rect.h,
+            rect.x,
+            rect.y,
+            rect.w,
+            rect.h,
+          );
+        }
         ctx.restore();
         ctx.beginPath();
       };

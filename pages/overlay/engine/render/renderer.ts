@@ -70,6 +70,10 @@ export interface RendererOptions {
   // and publish a new scene. While a trail has points, frames keep coming.
   onFrame?: (now: number) => void;
   createLayer?: () => LayerCanvas;
+  // The live layer's one tile-sized bitmap, on which each changed tile is
+  // painted before it is copied into the drawing canvas; `createLayer` when
+  // left out.
+  createTile?: () => LayerCanvas;
   // How far the frozen layer trails the working one (figures an undo can take
   // back without a full repaint).
   freezeLag?: number;
@@ -143,7 +147,14 @@ export function createRenderer(
   const committedCanvas = options.committedCanvas;
   const committedCtx = committedCanvas?.getContext("2d") ?? null;
   const live =
-    ctx === null ? null : createLiveLayer(canvas, ctx, options.createLayer ?? defaultLayer);
+    ctx === null
+      ? null
+      : createLiveLayer(
+          canvas,
+          ctx,
+          options.createLayer ?? defaultLayer,
+          options.createTile ?? options.createLayer ?? defaultLayer,
+        );
   let lastRepaint: readonly DeviceRect[] = [];
   let cache = new WeakMap<Figure, CacheEntry>();
   const reported = new WeakMap<object, number>();

@@ -7,6 +7,7 @@ import {
   canvasUse,
   dragSelected,
   failures,
+  liveCanvasDraws,
   liveStroke,
   rainbowHues,
   sizing,
@@ -106,6 +107,7 @@ const api = {
   rainbowHues,
   trailFrames,
   canvasUse,
+  liveCanvasDraws,
 };
 
 export type EngineTestApi = typeof api;

@@ -6,10 +6,12 @@ import {
   createTrailAger,
   markFigureChanged,
   type Figure,
+  type EraserTrail,
   type LaserTrail,
   type RenderScene,
 } from "../../../overlay/engine";
 import type { RendererStats } from "../../../overlay/engine";
+import { TILE } from "../../../overlay/engine/render/liveLayer";
 import { compare, pixelAt, testRenderer } from "./canvasTools";
 
 let nextId = 1000;
@@ -262,7 +264,9 @@ function trackedCanvas(width = 0, height = 0) {
   const canvas = document.createElement("canvas");
   canvas.width = width;
   canvas.height = height;
-  const state = { canvas, drawnOn: false };
+  // The calls made on its context, by name and arguments.
+  const calls: { name: string; args: unknown[] }[] = [];
+  const state = { canvas, drawnOn: false, calls };
   const getContext = canvas.getContext.bind(canvas);
   const wrapped = (kind: "2d") => {
     const ctx = getContext(kind);
@@ -273,6 +277,7 @@ function trackedCanvas(width = 0, height = 0) {
         if (typeof value !== "function") return value;
         return (...args: unknown[]) => {
           if (name !== "measureText") state.drawnOn = true;
+          calls.push({ name: String(name), args });
           return (value as (...a: unknown[]) => unknown).apply(target, args);
         };
       },
@@ -302,6 +307,8 @@ export function canvasUse() {
   const live = trackedCanvas();
   const committed = trackedCanvas();
   const layers: ReturnType<typeof trackedCanvas>[] = [];
+  // The live layer's tile bitmap: not a screen-sized layer, so counted apart.
+  const tiles: ReturnType<typeof trackedCanvas>[] = [];
   const scheduler = createManualScheduler();
   const renderer = createRenderer(live.canvas, {
     scheduler,
@@ -310,6 +317,11 @@ export function canvasUse() {
       const layer = trackedCanvas();
       layers.push(layer);
       return layer.canvas;
+    },
+    createTile: () => {
+      const tile = trackedCanvas();
+      tiles.push(tile);
+      return tile.canvas;
     },
   });
   renderer.resize({ width: 300, height: 200, devicePixelRatio: 1 });
@@ -386,5 +398,75 @@ export function canvasUse() {
     laserShown,
     laserGone,
     picture,
+    tiles: tiles.map((tile) => [tile.canvas.width, tile.canvas.height]),
   };
+}
+
+// What the drawing canvas is asked to paint while a stroke grows, a figure is
+// selected and dragged, and laser and eraser trails come and go: every call
+// that changes its pixels, with the device rectangle it can reach. The engine
+// takes the bounds of whatever is drawn on a canvas as its changed area, clip
+// or not, so only calls bounded by a tile keep an update the size of a tile.
+export function liveCanvasDraws() {
+  const live = trackedCanvas();
+  const scheduler = createManualScheduler();
+  const renderer = createRenderer(live.canvas, {
+    scheduler,
+    committedCanvas: trackedCanvas().canvas,
+  });
+  renderer.resize({ width: 600, height: 400, devicePixelRatio: 1 });
+  const show = (scene: RenderScene) => {
+    renderer.update(scene);
+    scheduler.flush();
+  };
+  const stroke = penAt(200, { points: [[20, 200]] });
+  const figures = [penAt(40), stroke];
+  for (let i = 1; i <= 40; i++) {
+    stroke.points.push([20 + i * 14, 200 + (i % 7) * 9]);
+    markFigureChanged(stroke);
+    show(sceneOf(figures));
+  }
+  show(sceneOf(figures, stroke.id));
+  for (let i = 1; i <= 5; i++) {
+    stroke.points = stroke.points.map(([x = 0, y = 0]) => [x + 3, y + 2]);
+    markFigureChanged(stroke);
+    show(sceneOf(figures, stroke.id));
+  }
+  const laser: LaserTrail = {
+    id: nextId++,
+    type: "laser",
+    colorIndex: 1,
+    widthIndex: 1,
+    rainbowColorDeg: 0,
+    points: [[30, 30]],
+  };
+  const eraser: EraserTrail = { id: nextId++, type: "eraser", widthIndex: 2, points: [[500, 50]] };
+  for (let i = 1; i <= 20; i++) {
+    laser.points.push([30 + i * 25, 30 + i * 15]);
+    eraser.points.push([500 - i * 20, 50 + i * 12]);
+    show({ ...sceneOf(figures), allLaserFigures: [laser], allEraserFigures: [eraser] });
+  }
+  show(sceneOf([]));
+  renderer.destroy();
+  const painting = ["fill", "stroke", "fillRect", "strokeRect", "fillText", "strokeText"];
+  const byName: Record<string, number> = {};
+  // The calls that may change pixels beyond one tile.
+  const wide: string[] = [];
+  for (const { name, args } of live.calls) {
+    const numbers = args.filter((arg): arg is number => typeof arg === "number");
+    let rect: number[] | null = null;
+    if (name === "clearRect") rect = numbers.slice(0, 4);
+    else if (name === "drawImage") rect = numbers.length >= 8 ? numbers.slice(4, 8) : null;
+    else if (!painting.includes(name) && name !== "putImageData") continue;
+    byName[name] = (byName[name] ?? 0) + 1;
+    const [x = 0, y = 0, w = Infinity, h = Infinity] = rect ?? [];
+    const oneTile =
+      rect !== null &&
+      w <= TILE &&
+      h <= TILE &&
+      Math.floor(x / TILE) === Math.floor((x + w - 1) / TILE) &&
+      Math.floor(y / TILE) === Math.floor((y + h - 1) / TILE);
+    if (!oneTile) wide.push(`${name}(${numbers.join(", ")})`);
+  }
+  return { byName, wide };
 }
