@@ -357,6 +357,18 @@ export async function bootedApp({ wm = false, settings, env, args, binary } = {}
   return booted;
 }
 
+// Screen coordinates of the centre of the first element matching `selector`.
+export async function centreOf(app, selector) {
+  const win = await app.window('main');
+  const rect = await app.eval(
+    'main',
+    `const r = document.querySelector(${JSON.stringify(selector)})?.getBoundingClientRect();
+     return r ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;`,
+  );
+  assert.ok(rect, `${selector} is shown`);
+  return { x: Math.round(win.x + rect.x), y: Math.round(win.y + rect.y) };
+}
+
 // Real key presses and pointer moves on the suite's display; a failed call
 // fails the test.
 export async function xdotool(...args) {

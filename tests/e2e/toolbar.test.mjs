@@ -5,19 +5,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
-import { bootedApp, run, waitFor, xdotool } from './harness.mjs';
-
-// Screen coordinates of the centre of the first element matching `selector`.
-async function centreOf(app, selector) {
-  const win = await app.window('main');
-  const rect = await app.eval(
-    'main',
-    `const r = document.querySelector(${JSON.stringify(selector)})?.getBoundingClientRect();
-     return r ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;`,
-  );
-  assert.ok(rect, `${selector} is shown`);
-  return { x: Math.round(win.x + rect.x), y: Math.round(win.y + rect.y) };
-}
+import { bootedApp, centreOf, run, waitFor, xdotool } from './harness.mjs';
 
 async function click(app, selector) {
   const { x, y } = await centreOf(app, selector);

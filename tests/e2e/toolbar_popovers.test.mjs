@@ -6,7 +6,7 @@
 // wheel's popover at 48 px while its wrapped rows were 132 px tall).
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { bootedApp, waitFor, xdotool } from './harness.mjs';
+import { bootedApp, centreOf, waitFor, xdotool } from './harness.mjs';
 
 const LAYOUTS = ['horizontal', 'vertical', 'panel', 'wheel'];
 const EDGES = ['top', 'bottom', 'left', 'right'];
@@ -15,18 +15,6 @@ const ANCHORS = { text: 'text', arrow: 'arrow', line: 'line', shape: 'rectangle'
 
 // The grip of the bar, column and card layouts, and the wheel hub's top strip.
 const GRIP = '#toolbar .toolbar__brand, #toolbar .toolbar__wheel-hub-top';
-
-// Screen coordinates of the centre of the first element matching `selector`.
-async function centreOf(app, selector) {
-  const win = await app.window('main');
-  const rect = await app.eval(
-    'main',
-    `const r = document.querySelector(${JSON.stringify(selector)})?.getBoundingClientRect();
-     return r ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;`,
-  );
-  assert.ok(rect, `${selector} is shown`);
-  return { x: Math.round(win.x + rect.x), y: Math.round(win.y + rect.y) };
-}
 
 const toolbarRect = (app) =>
   app.eval('main', `const r = document.getElementById('toolbar').getBoundingClientRect();
