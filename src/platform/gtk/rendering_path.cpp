@@ -47,6 +47,14 @@ EngineChoice choose_engine(bool hardware_gl) {
 void apply_engine_environment(const EngineChoice& choice) {
   // overwrite 0: a value set by hand (or by a benchmark's A/B run) wins.
   if (choice.skia_cpu) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
+  // Every collection of the script engine a full one. With young-object
+  // collections only, the engine ran one full collection in four minutes
+  // of drawing, and the page's dead objects that had lived through one
+  // collection kept what they hold in the engine (bitmaps of 4 MiB and
+  // more among it) until then: the web process grew by tens of MiB an
+  // hour, clears or not. The page's script heap is about 30 MiB, so a full
+  // collection costs little more than a young one.
+  setenv("JSC_useGenerationalGC", "false", 0);
 }
 
 std::optional<RenderingPath> parse_rendering_path(std::string_view text) {

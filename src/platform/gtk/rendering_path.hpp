@@ -50,8 +50,10 @@ struct EngineChoice {
 
 EngineChoice choose_engine(bool hardware_gl);
 
-// Sets the environment WebKit reads at start for `choice`; a variable the
-// user set already is left as it is. Call before any thread starts.
+// Sets the environment WebKit reads at start for `choice`, and the script
+// engine's collections (every one a full one, whatever the choice); a
+// variable the user set already is left as it is. Call before any thread
+// starts.
 void apply_engine_environment(const EngineChoice& choice);
 
 // The class a transparent page's root element gets when the engine choice
