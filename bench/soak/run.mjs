@@ -31,13 +31,18 @@ import {
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const USAGE = `usage: node bench/soak/run.mjs [VELLUMIO_BINARY] [options]
   VELLUMIO_BINARY   default build-e2e/src/vellumio
+  --mode hour       60 minutes at one stroke a second
+  --mode fast       15 minutes at four strokes a second
+                    (the two soaks the goal names; options after it win)
   --minutes M       how long to draw (default 4)
   --clear-every N   strokes between two Ctrl+L (default 150)
   --per-second R    strokes a second (default 4)
   --compositor CMD  start this compositor (xcompmgr, picom); default none
   --env KEY=VAL     extra environment for the program (repeatable)
-  --census          each minute, also list the web process's anonymous
-                    mappings of 4 MiB and more (private / size, MiB)
+  --census          each minute, also the census of the web process (its
+                    memory by kind, the script heap after its last
+                    collection) and its anonymous mappings of 4 MiB and
+                    more (private / size, MiB)
   --log FILE        write the program's standard error (and its web
                     process's) to FILE
   --collect         at the end, make the engine collect its garbage and print
@@ -48,7 +53,14 @@ const rest = [];
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
   const value = () => process.argv[++i] ?? (console.error(`${a} needs a value`), process.exit(2));
-  if (a === '--minutes') opts.minutes = Number(value());
+  if (a === '--mode') {
+    const mode = { hour: { minutes: 60, rate: 1 }, fast: { minutes: 15, rate: 4 } }[value()];
+    if (!mode) {
+      console.error(`--mode: hour or fast\n${USAGE}`);
+      process.exit(2);
+    }
+    Object.assign(opts, mode);
+  } else if (a === '--minutes') opts.minutes = Number(value());
   else if (a === '--clear-every') opts.clearEvery = Math.max(1, Number.parseInt(value(), 10));
   else if (a === '--per-second') opts.rate = Math.max(0.1, Number(value()));
   else if (a === '--compositor') opts.compositor = value();
