@@ -178,3 +178,51 @@ export function pageFaults(pid) {
   // fields[7] is minflt (field 10 of proc(5)), fields[9] majflt (field 12)
   return Number(fields[7]) + Number(fields[9]);
 }
+
+// Each process of the tree by name with its PSS, and the largest one's
+// memory by kind (PSS, MiB): the C library's main heap, anonymous mappings
+// by size (under 1 MiB mostly the script heap and small allocations; 4 MiB
+// and more canvas-sized buffers and the allocators' large regions),
+// anonymous executable mappings (the script engine's compiled code), shared
+// memory (memfd, /dev/shm: the bitmaps sent to the UI process) and files.
+export function webProcessCensus(root) {
+  const processes = [];
+  for (const pid of tree(root)) {
+    const pss = Number(/^Pss:\s+(\d+) kB/m.exec(readProc(pid, 'smaps_rollup') ?? '')?.[1] ?? -1);
+    if (pss < 0) continue;
+    processes.push({ pid, name: (readProc(pid, 'comm') ?? '?').trim(), pss: pss / 1024 });
+  }
+  processes.sort((a, b) => b.pss - a.pss);
+  const kinds = { heap: 0, small: 0, middle: 0, large: 0, jit: 0, shm: 0, file: 0, other: 0 };
+  const text = processes.length ? readProc(processes[0].pid, 'smaps') : null;
+  for (const mapping of (text ?? '').split(/\n(?=[0-9a-f]+-[0-9a-f]+ )/)) {
+    if (!mapping) continue;
+    const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(mapping)?.[1] ?? 0);
+    const head = mapping.slice(0, mapping.indexOf('\n')).trim().split(/\s+/);
+    const perms = head[1] ?? '';
+    const name = head.slice(5).join(' ');
+    const pss = field('Pss') / 1024;
+    let kind;
+    if (name === '[heap]') kind = 'heap';
+    else if (/memfd:|^\/dev\/shm|SYSV/.test(name)) kind = 'shm';
+    else if (name !== '' && !name.startsWith('[')) kind = 'file';
+    else if (name.startsWith('[') && name !== '[anon]' && !name.startsWith('[anon:')) kind = 'other';
+    else if (perms.includes('x')) kind = 'jit';
+    else {
+      const size = field('Size') / 1024;
+      kind = size < 1 ? 'small' : size < 4 ? 'middle' : 'large';
+    }
+    kinds[kind] += pss;
+  }
+  return { processes, kinds };
+}
+
+export function censusLine({ processes, kinds }) {
+  const m = (v) => v.toFixed(0);
+  const procs = processes.map((p) => `${p.name} ${m(p.pss)}`).join(', ');
+  return (
+    `tree PSS: ${procs}; largest by kind: heap ${m(kinds.heap)}, anon < 1 MiB ${m(kinds.small)}, ` +
+    `1-4 MiB ${m(kinds.middle)}, >= 4 MiB ${m(kinds.large)}, code ${m(kinds.jit)}, shm ${m(kinds.shm)}, ` +
+    `files ${m(kinds.file)}, other ${m(kinds.other)}`
+  );
+}

@@ -13,32 +13,61 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { FIRST_MESSAGE_ENV, firstPageMessage } from '../lib/first_message.mjs';
-import { allPids, cpuOver, largeMappings, largeMappingsLine, largestProcessMaps, mapsLine, readProc, statOf, treeMemoryMiB } from '../lib/process_tree.mjs';
+import {
+  allPids,
+  censusLine,
+  cpuOver,
+  largeMappings,
+  largeMappingsLine,
+  largestProcessMaps,
+  mapsLine,
+  readProc,
+  statOf,
+  treeMemoryMiB,
+  treeTicks,
+  TICKS_PER_SECOND,
+  webProcessCensus,
+} from '../lib/process_tree.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const USAGE = `usage: node bench/soak/run.mjs [VELLUMIO_BINARY] [options]
   VELLUMIO_BINARY   default build-e2e/src/vellumio
+  --mode hour       60 minutes at one stroke a second
+  --mode fast       15 minutes at four strokes a second
+                    (the two soaks the goal names; options after it win)
   --minutes M       how long to draw (default 4)
   --clear-every N   strokes between two Ctrl+L (default 150)
   --per-second R    strokes a second (default 4)
   --compositor CMD  start this compositor (xcompmgr, picom); default none
   --env KEY=VAL     extra environment for the program (repeatable)
-  --census          each minute, also list the web process's anonymous
-                    mappings of 4 MiB and more (private / size, MiB)
+  --census          each minute, also the census of the web process (its
+                    memory by kind, the script heap after its last
+                    collection) and its anonymous mappings of 4 MiB and
+                    more (private / size, MiB)
+  --log FILE        write the program's standard error (and its web
+                    process's) to FILE
   --collect         at the end, make the engine collect its garbage and print
                     what stays (an e2e build: it uses the control channel)`;
 
-const opts = { minutes: 4, clearEvery: 150, rate: 4, compositor: null, env: {}, collect: false, census: false };
+const opts = { minutes: 4, clearEvery: 150, rate: 4, compositor: null, env: {}, collect: false, census: false, log: null };
 const rest = [];
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
   const value = () => process.argv[++i] ?? (console.error(`${a} needs a value`), process.exit(2));
-  if (a === '--minutes') opts.minutes = Number(value());
+  if (a === '--mode') {
+    const mode = { hour: { minutes: 60, rate: 1 }, fast: { minutes: 15, rate: 4 } }[value()];
+    if (!mode) {
+      console.error(`--mode: hour or fast\n${USAGE}`);
+      process.exit(2);
+    }
+    Object.assign(opts, mode);
+  } else if (a === '--minutes') opts.minutes = Number(value());
   else if (a === '--clear-every') opts.clearEvery = Math.max(1, Number.parseInt(value(), 10));
   else if (a === '--per-second') opts.rate = Math.max(0.1, Number(value()));
   else if (a === '--compositor') opts.compositor = value();
   else if (a === '--collect') opts.collect = true;
   else if (a === '--census') opts.census = true;
+  else if (a === '--log') opts.log = value();
   else if (a === '--env') {
     const pair = value();
     opts.env[pair.slice(0, pair.indexOf('='))] = pair.slice(pair.indexOf('=') + 1);
@@ -121,10 +150,34 @@ for (const [key, dir] of [['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cac
 const bus = start(['dbus-daemon', '--session', '--nofork', '--print-address=1'], env, ['ignore', 'pipe', 'ignore']);
 env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus.stdout);
 if (opts.collect) env.VELLUMIO_E2E_SOCKET = path.join(home, 'control.sock');
-const program = start([BINARY], { ...env, ...FIRST_MESSAGE_ENV, ...opts.env }, ['ignore', 'ignore', 'pipe']);
-// The start line is taken once the web process is up, not at a fixed time.
-await firstPageMessage(program.stderr);
-await sleep(3000);
+// The start line waits for the page's first message to the program (its web
+// process is up and has loaded the page), then for quiet: at a fixed 3 s a
+// loaded machine showed the UI process alone.
+// With --census the script engine logs its collections (JSC_logGC, read by
+// the web process from the environment it inherits): the script heap's size
+// after the last one and how many ran, eden (new objects only) and full.
+const gcLog = { eden: 0, full: 0, heapKiB: null };
+const traceEnv = { ...FIRST_MESSAGE_ENV, ...(opts.census ? { JSC_logGC: '1' } : {}) };
+const program = start([BINARY], { ...env, ...traceEnv, ...opts.env }, ['ignore', 'ignore', 'pipe']);
+let stderrTail = '';
+program.stderr.on('data', (chunk) => {
+  const text = stderrTail + chunk;
+  const lines = text.split('\n');
+  stderrTail = lines.pop();
+  for (const l of lines) {
+    if (/START M \d+kb => EdenCollection/.test(l)) gcLog.eden += 1;
+    else if (/START M \d+kb => FullCollection/.test(l)) gcLog.full += 1;
+    const after = /=> (\d+)kb, p=/.exec(l);
+    if (after) gcLog.heapKiB = Number(after[1]);
+  }
+});
+const pageUp = await firstPageMessage(program.stderr).then(
+  () => true,
+  () => false,
+);
+if (opts.log) program.stderr.pipe(fs.createWriteStream(opts.log));
+else program.stderr.resume();
+if (!pageUp) console.log('no first page message within 60 s; the start line is taken anyway');
 
 // One request on the e2e control channel: evaluates `js` in the overlay page.
 function evalInPage(js) {
@@ -150,21 +203,10 @@ function evalInPage(js) {
 const CHURN =
   'let made = 0; for (let r = 0; r < 40; r++) { const a = []; for (let i = 0; i < 300000; i++) a.push({ i, s: "x" + i }); made += a.length; } return made';
 
-const line = (label, m) =>
-  console.log(`${label.padEnd(22)} PSS ${m.pss.toFixed(0).padStart(4)} MiB  USS ${m.uss.toFixed(0).padStart(4)} MiB  largest process PSS ${m.largest.toFixed(0).padStart(4)} MiB`);
+const line = (label, m, more = '') =>
+  console.log(`${label.padEnd(22)} PSS ${m.pss.toFixed(0).padStart(4)} MiB  USS ${m.uss.toFixed(0).padStart(4)} MiB  largest process PSS ${m.largest.toFixed(0).padStart(4)} MiB${more}`);
 console.log(`program: ${BINARY}`);
 console.log(`${opts.minutes} min of strokes at ${opts.rate}/s, Ctrl+L every ${opts.clearEvery}, undo + redo every 25, ${opts.compositor ?? 'no compositor'}`);
-const atStart = treeMemoryMiB(program.pid);
-line('start', atStart);
-// Prints the largest process's private memory by kind and answers it.
-const maps = () => {
-  const now = largestProcessMaps(program.pid);
-  console.log(`${''.padEnd(23)}${mapsLine(now)}`);
-  return now;
-};
-maps();
-
-const clear = () => probe(display, 'keys', { keys: 'Control_L+l' });
 // Quiet: back near idle for a second (at most 60 s), then 2 s more. The first
 // clear and the end are both measured so, since how much garbage is still
 // waiting for a collection right after a burst of work varies a lot.
@@ -172,11 +214,30 @@ const quiet = async () => {
   for (let waited = 0; waited < 60000 && (await cpuOver(program.pid, 1000)) > 10; waited += 1000);
   await sleep(2000);
 };
+await quiet();
+const atStart = treeMemoryMiB(program.pid);
+line('start', atStart);
+// Prints the largest process's private memory by kind and answers it.
+const census = () => {
+  const heap = gcLog.heapKiB === null ? '' : `; script heap ${(gcLog.heapKiB / 1024).toFixed(0)} MiB after ${gcLog.eden} eden and ${gcLog.full} full collections`;
+  console.log(`${''.padEnd(23)}${censusLine(webProcessCensus(program.pid))}${heap}`);
+};
+const maps = () => {
+  const now = largestProcessMaps(program.pid);
+  console.log(`${''.padEnd(23)}${mapsLine(now)}`);
+  census();
+  return now;
+};
+maps();
+
+const clear = () => probe(display, 'keys', { keys: 'Control_L+l' });
 let strokes = 0;
 let firstClear = null;
 let firstClearMaps = null;
 let minute = 1;
 const t0 = Date.now();
+// The tree's CPU over each minute, in % of one core.
+const lastTicks = { ticks: treeTicks(program.pid), at: t0 };
 const end = t0 + opts.minutes * 60000;
 // Batches of 25 strokes, paced to the rate; each batch ends with an undo and
 // a redo, and a clear when the count passes a multiple of --clear-every.
@@ -198,8 +259,14 @@ while (Date.now() < end) {
     }
   }
   if (Date.now() - t0 >= minute * 60000) {
-    line(`minute ${minute} (${strokes})`, treeMemoryMiB(program.pid));
-    if (opts.census) console.log(`${''.padEnd(23)}${largeMappingsLine(largeMappings(program.pid))}`);
+    const ticks = treeTicks(program.pid);
+    const cpu = ((ticks - lastTicks.ticks) / TICKS_PER_SECOND / ((Date.now() - lastTicks.at) / 1000)) * 100;
+    Object.assign(lastTicks, { ticks, at: Date.now() });
+    line(`minute ${minute} (${strokes})`, treeMemoryMiB(program.pid), `  CPU ${cpu.toFixed(0)} %`);
+    if (opts.census) {
+      census();
+      console.log(`${''.padEnd(23)}${largeMappingsLine(largeMappings(program.pid))}`);
+    }
     minute += 1;
   }
   if (!statOf(program.pid)) {

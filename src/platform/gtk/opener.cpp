@@ -2,6 +2,7 @@
 #include <gio/gio.h>
 
 #include "platform/gtk/facilities.hpp"
+#include "platform/gtk/rendering_path.hpp"
 
 namespace vellumio::platform::gtk {
 namespace {
@@ -11,8 +12,15 @@ class GioOpener final : public Opener {
   Status open_url(const std::string& url) override {
     // No shell and no command line: GIO looks up the handler and passes the
     // address as one argument.
+    // The variables the program set for its WebKit processes (the script
+    // engine's collections, Skia on the CPU) are not the browser's.
+    GAppLaunchContext* context = g_app_launch_context_new();
+    for (const std::string& name : engine_variables_set())
+      g_app_launch_context_unsetenv(context, name.c_str());
     GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return {};
+    const bool launched = g_app_info_launch_default_for_uri(url.c_str(), context, &error);
+    g_object_unref(context);
+    if (launched) return {};
     std::string text = "cannot open " + url + ": " + (error ? error->message : "no handler");
     if (error) g_error_free(error);
     return make_error(std::move(text));

@@ -1,6 +1,7 @@
 // How a transparent page is drawn.
 #include "platform/gtk/rendering_path.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -44,9 +45,35 @@ EngineChoice choose_engine(bool hardware_gl) {
   return {};
 }
 
+namespace {
+
+std::vector<std::string>& variables_set() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// A value set by hand (or by a benchmark's A/B run) wins.
+void set_unless_set(const char* name, const char* value) {
+  if (std::getenv(name)) return;
+  setenv(name, value, 0);
+  if (std::find(variables_set().begin(), variables_set().end(), name) == variables_set().end())
+    variables_set().emplace_back(name);
+}
+
+}  // namespace
+
+const std::vector<std::string>& engine_variables_set() { return variables_set(); }
+
 void apply_engine_environment(const EngineChoice& choice) {
-  // overwrite 0: a value set by hand (or by a benchmark's A/B run) wins.
-  if (choice.skia_cpu) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
+  if (choice.skia_cpu) set_unless_set("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1");
+  // Every collection of the script engine a full one. With young-object
+  // collections only, the engine ran one full collection in four minutes
+  // of drawing, and the page's dead objects that had lived through one
+  // collection kept what they hold in the engine (bitmaps of 4 MiB and
+  // more among it) until then: the web process grew by tens of MiB an
+  // hour, clears or not. The page's script heap is about 30 MiB, so a full
+  // collection costs little more than a young one.
+  set_unless_set("JSC_useGenerationalGC", "false");
 }
 
 std::optional<RenderingPath> parse_rendering_path(std::string_view text) {

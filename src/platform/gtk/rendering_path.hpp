@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellumio::platform::gtk {
 
@@ -50,9 +52,16 @@ struct EngineChoice {
 
 EngineChoice choose_engine(bool hardware_gl);
 
-// Sets the environment WebKit reads at start for `choice`; a variable the
-// user set already is left as it is. Call before any thread starts.
+// Sets the environment WebKit reads at start for `choice`, and the script
+// engine's collections (every one a full one, whatever the choice); a
+// variable the user set already is left as it is. Call before any thread
+// starts.
 void apply_engine_environment(const EngineChoice& choice);
+
+// The variables apply_engine_environment set in this process (not those it
+// found set): they are for WebKit's processes, and programs started for the
+// user (the browser) get the environment without them.
+const std::vector<std::string>& engine_variables_set();
 
 // The class a transparent page's root element gets when the engine choice
 // turns its backdrop blur off; the pages' style sheets key on it.

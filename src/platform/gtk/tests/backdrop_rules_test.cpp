@@ -70,35 +70,41 @@ TEST(EngineChoice, CpuSkiaAndNoBlurOnlyWithoutAGpu) {
 }
 
 TEST(EngineChoice, LeavesAVariableSetByHand) {
+  constexpr const char* kSkia = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+  constexpr const char* kCollections = "JSC_useGenerationalGC";
   struct Case {
+    const char* name;
     const char* before;  // null: unset
     bool skia_cpu;
     const char* after;
   };
   const Case cases[] = {
-      {nullptr, true, "1"},
-      {"0", true, "0"},
-      {nullptr, false, nullptr},
+      {kSkia, nullptr, true, "1"},
+      {kSkia, "0", true, "0"},
+      {kSkia, nullptr, false, nullptr},
+      // Full collections with a GPU or without one.
+      {kCollections, nullptr, true, "false"},
+      {kCollections, nullptr, false, "false"},
+      {kCollections, "true", false, "true"},
   };
-  constexpr const char* kName = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
-  const char* saved = std::getenv(kName);
-  const std::string kept = saved ? saved : "";
   for (const Case& c : cases) {
+    const char* saved = std::getenv(c.name);
+    const std::string kept = saved ? saved : "";
     if (c.before)
-      setenv(kName, c.before, 1);
+      setenv(c.name, c.before, 1);
     else
-      unsetenv(kName);
+      unsetenv(c.name);
     apply_engine_environment({.skia_cpu = c.skia_cpu, .backdrop_blur = true});
-    const char* now = std::getenv(kName);
+    const char* now = std::getenv(c.name);
     if (c.after)
-      EXPECT_STREQ(now, c.after) << (c.before ? c.before : "unset");
+      EXPECT_STREQ(now, c.after) << c.name << " " << (c.before ? c.before : "unset");
     else
-      EXPECT_EQ(now, nullptr);
+      EXPECT_EQ(now, nullptr) << c.name;
+    if (saved)
+      setenv(c.name, kept.c_str(), 1);
+    else
+      unsetenv(c.name);
   }
-  if (saved)
-    setenv(kName, kept.c_str(), 1);
-  else
-    unsetenv(kName);
 }
 
 TEST(RenderingChoice, ParsesOnlyTheTwoPathNames) {
