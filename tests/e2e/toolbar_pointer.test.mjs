@@ -2,6 +2,7 @@
 // of its grip leaves no text selection over the page, and a right-click opens
 // a tool's options, which stay while the pointer rests.
 import { test, describe, before, after } from 'node:test';
+import { readFile } from 'node:fs/promises';
 import assert from 'node:assert/strict';
 import { bootedApp, centreOf, sleep, waitFor, xdotool } from './harness.mjs';
 
@@ -92,5 +93,42 @@ describe('the toolbar under the pointer', () => {
       await sleep(50);
     }
     assert.equal(await app.eval('main', LINE_POPOVER_OPEN), true);
+  });
+
+  test('Ctrl+Space pressed during a drag keeps the place where the toolbar is dropped', async () => {
+    // The key asks the program for the stored settings back, and those carry
+    // the place stored at the key. The drag goes on: the refresh, arriving
+    // after the drop, once put the toolbar back where the key was pressed.
+    await app.eval('main', `window.orientationRefreshes = [];
+      await window.__VELLUMIO__.listen('refresh_settings', (e) => { window.orientationRefreshes.push(e.payload.toolbar_orientation); });
+      return true;`);
+    const grip = await centreOf(app, '#toolbar .toolbar__brand');
+    const before = await app.eval('main', `document.getElementById('toolbar').getBoundingClientRect().x`);
+    const dx = 300;
+    let nudge = -1;
+    await waitFor('the pointer on the grip', async () => {
+      nudge = -nudge;
+      await xdotool('mousemove', String(grip.x + nudge), String(grip.y));
+      return app.eval('main', `document.querySelector('#toolbar .toolbar__brand').matches(':hover')`);
+    });
+    await xdotool('mousedown', '1');
+    for (let i = 1; i <= 6; i += 1) {
+      await xdotool('mousemove', String(grip.x + 25 * i), String(grip.y));
+    }
+    await xdotool('key', 'ctrl+space');
+    await xdotool('mousemove', String(grip.x + dx), String(grip.y));
+    await xdotool('mouseup', '1');
+    await waitFor('the refresh that the key asked for', () =>
+      app.eval('main', `window.orientationRefreshes.includes('vertical')`),
+    );
+    let seen = null;
+    await waitFor('the toolbar where it was dropped, and its place stored', async () => {
+      const x = await app.eval('main', `document.getElementById('toolbar').getBoundingClientRect().x`);
+      const stored = JSON.parse(await readFile(booted.settingsFile, 'utf8'));
+      seen = { x, stored: [stored.tool_bar_x, stored.toolbar_orientation] };
+      return Math.abs(x - before - dx) <= 2 && Math.abs(stored.tool_bar_x - before - dx) <= 2 && stored.toolbar_orientation === 'vertical';
+    }, { timeoutMs: 10000 }).catch((error) => {
+      throw new Error(`${error.message}; dropped at x ${before + dx}, seen ${JSON.stringify(seen)}`);
+    });
   });
 });

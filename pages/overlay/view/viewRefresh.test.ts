@@ -57,4 +57,37 @@ describe("the debounced toolbar save", () => {
     vi.advanceTimersByTime(1000);
     expect(saves()).toEqual([]);
   });
+
+  // The refresh a Ctrl+Space asks for carries the place stored at the key;
+  // a drag that ended before it arrived is newer, whether its save is still
+  // waiting for its delay or already sent and unanswered.
+  it.each([
+    ["waiting for its delay", 100],
+    ["sent and unanswered", 300],
+  ] as const)(
+    "keeps a place whose save is %s against a refresh's older one",
+    async (_name, after) => {
+      let answer: (value: null) => void = () => undefined;
+      driver.bridge.invokeSetSettings = vi.fn(
+        () => new Promise<null>((resolve) => (answer = resolve)),
+      );
+      driver.app.setPosition({ x: 700, y: 40 });
+      vi.advanceTimersByTime(after);
+      driver.app.applyRefreshedSettings({
+        tool_bar_x: 5,
+        tool_bar_y: 5,
+        toolbar_orientation: "vertical",
+      });
+      expect(state().position).toEqual({ x: 700, y: 40 });
+      expect(state().toolbar_orientation).toBe("vertical");
+      vi.advanceTimersByTime(300);
+      expect(driver.bridge.invokeSetSettings).toHaveBeenLastCalledWith(
+        expect.objectContaining({ tool_bar_x: 700, tool_bar_y: 40 }),
+      );
+      answer(null);
+      await vi.runAllTimersAsync();
+      driver.app.applyRefreshedSettings({ tool_bar_x: 300, tool_bar_y: 300 });
+      expect(state().position).toEqual({ x: 300, y: 300 });
+    },
+  );
 });

@@ -64,6 +64,12 @@ const STOP_EDITING: Partial<OverlayState> = {
   textEditorContainer: null,
 };
 
+function withoutPlace(settings: SettingsObject): SettingsObject {
+  return Object.fromEntries(
+    Object.entries(settings).filter(([key]) => key !== "tool_bar_x" && key !== "tool_bar_y"),
+  );
+}
+
 export function createRootOperations(model: OverlayModel) {
   const { env, get, set, saver, view } = model;
   const bridge = env.bridge;
@@ -158,9 +164,14 @@ export function createRootOperations(model: OverlayModel) {
     applyRefreshedSettings(payload: SettingsObject) {
       env.log("Main -> Renderer: Refresh Settings");
       const safe = payload !== null && typeof payload === "object" ? payload : {};
+      // A refresh carries the place stored when it was sent. A place the
+      // toolbar took since and the store has not answered yet is newer (a
+      // drag ended while the refresh that a Ctrl+Space asked for was on its
+      // way): it stays, and its save follows.
+      const place = saver.isUnsaved() ? withoutPlace(safe) : safe;
       // The drawing store's part first, then the view's, as one step.
       set(refreshedState(get(), safe));
-      view.refresh(safe);
+      view.refresh(place);
     },
     hideForScreenshot() {
       view.change({ hiddenForScreenshot: true });

@@ -52,6 +52,9 @@ export interface SettingsSaver {
   // Sends a pending toolbar save now; resolves when it is answered (or failed).
   flush(): Promise<void>;
   hasPending(): boolean;
+  // A toolbar change the native store has not answered yet: waiting for its
+  // delay, or sent.
+  isUnsaved(): boolean;
 }
 
 export function createSettingsSaver(
@@ -63,6 +66,7 @@ export function createSettingsSaver(
   let seen = store.getState();
   let seenView = view.view();
   let toldTooLarge = false;
+  let unanswered = 0;
 
   const save = (partial: Partial<Settings>): Promise<unknown> => {
     env.log("Renderer -> Main: Invoke Set Settings");
@@ -78,7 +82,10 @@ export function createSettingsSaver(
 
   const fire = (): Promise<unknown> => {
     timer = null;
-    return save(toolbarKeys(store.getState(), view.view()));
+    unanswered += 1;
+    return save(toolbarKeys(store.getState(), view.view())).finally(() => {
+      unanswered -= 1;
+    });
   };
 
   const onChange = () => {
@@ -108,6 +115,7 @@ export function createSettingsSaver(
       await fire();
     },
     hasPending: () => timer !== null,
+    isUnsaved: () => timer !== null || unanswered > 0,
     watch() {
       seen = store.getState();
       seenView = view.view();
