@@ -128,9 +128,21 @@ describe('the toolbar popovers at the edges of the screen', () => {
           const where = `${layout} at the ${edge} edge (${placed.classes}), ${key} popover`;
           const tool = await centreOf(app, `#toolbar [data-anchor="${anchor}"]`);
           await xdotool('mousemove', String(tool.x), String(tool.y));
-          const seen = await waitFor(`the ${where} to open by the pointer resting on its tool`, () =>
-            app.eval('main', MEASURE_OPEN(key)),
-          );
+          // A pointer that came to rest while a closing popover or the
+          // toolbar's own move still lay under it can leave the page without
+          // a hover on the tool until it moves again, as a hand on the mouse
+          // always does; a tool that has the hover and no popover still fails.
+          let nudge = 1;
+          const seen = await waitFor(`the ${where} to open by the pointer resting on its tool`, async () => {
+            const open = await app.eval('main', MEASURE_OPEN(key));
+            if (open) return open;
+            const hovered = await app.eval('main', `document.querySelector('#toolbar [data-anchor="${anchor}"]').matches(':hover')`);
+            if (!hovered) {
+              nudge = -nudge;
+              await xdotool('mousemove', String(tool.x + nudge), String(tool.y));
+            }
+            return null;
+          });
           seen.rows.forEach((row, n) => {
             if (outside(row, seen.box)) faults.push(`${where}: row item ${n} ${JSON.stringify(row)} outside the box ${JSON.stringify(seen.box)}`);
           });
